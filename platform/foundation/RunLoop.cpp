@@ -1,0 +1,179 @@
+#include "platform/foundation/RunLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+#include "platform/foundation/Clock.h"
+
+namespace fnd {
+
+RunLoop& RunLoop::main()
+{
+    static RunLoop loop;
+    return loop;
+}
+
+void RunLoop::post(std::function<void()> task)
+{
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(postedMutex_);
+        posted_.push_back(std::move(task));
+        wake = wake_;
+    }
+    postedSignal_.notify_all();
+    if (wake) wake();
+}
+
+RunLoop::Key RunLoop::schedule(double fireTime, Item item)
+{
+    Key key{fireTime, nextSequence_++};
+    items_.emplace(key, std::move(item));
+    return key;
+}
+
+void RunLoop::unschedule(const Key& key) { items_.erase(key); }
+
+void RunLoop::performAfter(double delay, std::shared_ptr<void> target, std::string selector, CallArgument argument,
+                           std::function<void()> call)
+{
+    Item item;
+    item.targetId = target.get();
+    item.target = std::move(target);
+    item.selector = std::move(selector);
+    item.argument = std::move(argument);
+    item.isDelayedCall = true;
+    item.run = std::move(call);
+    schedule(clock().monotonic() + std::max(0.0, delay), std::move(item));
+}
+
+void RunLoop::cancelPreviousPerformRequests(const void* target)
+{
+    std::erase_if(items_, [&](const auto& entry) { return entry.second.isDelayedCall && entry.second.targetId == target; });
+}
+
+void RunLoop::cancelPreviousPerformRequests(const void* target, const std::string& selector, const CallArgument& argument)
+{
+    std::erase_if(items_, [&](const auto& entry) {
+        const Item& item = entry.second;
+        return item.isDelayedCall && item.targetId == target && item.selector == selector && item.argument == argument;
+    });
+}
+
+std::size_t RunLoop::pendingCallCount(const void* target) const
+{
+    return static_cast<std::size_t>(std::count_if(items_.begin(), items_.end(), [&](const auto& entry) {
+        return entry.second.isDelayedCall && entry.second.targetId == target;
+    }));
+}
+
+void RunLoop::performNextTurn(std::function<void()> task)
+{
+    Item item;
+    item.run = std::move(task);
+    schedule(clock().monotonic(), std::move(item));
+}
+
+std::size_t RunLoop::drainPosted()
+{
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(postedMutex_);
+        tasks.swap(posted_);
+    }
+    // Posted tasks join the schedule as due now, after anything already due, keeping their order.
+    for (auto& task : tasks) performNextTurn(std::move(task));
+    return tasks.size();
+}
+
+bool RunLoop::popDue(double now, Item& out)
+{
+    if (items_.empty() || items_.begin()->first.first > now) return false;
+    auto node = items_.extract(items_.begin());
+    out = std::move(node.mapped());
+    return true;
+}
+
+std::size_t RunLoop::runDue()
+{
+    drainPosted();
+    const double now = clock().monotonic();
+    // Items scheduled while running get later sequence numbers; those due now run in this pass
+    // only if they were scheduled before it began, so a zero-delay reschedule cannot spin forever.
+    const std::uint64_t limit = nextSequence_;
+    std::size_t count = 0;
+    while (!items_.empty()) {
+        auto first = items_.begin();
+        if (first->first.first > now) break;
+        // Find the earliest due item scheduled before this pass.
+        auto it = first;
+        while (it != items_.end() && it->first.first <= now && it->first.second >= limit) ++it;
+        if (it == items_.end() || it->first.first > now) break;
+        auto node = items_.extract(it);
+        Item item = std::move(node.mapped());
+        item.run();
+        ++count;
+    }
+    return count;
+}
+
+void RunLoop::runUntil(double time)
+{
+    auto* manual = dynamic_cast<ManualClock*>(&clock());
+    if (!manual) throw std::logic_error("RunLoop::runUntil needs the manual clock");
+    for (;;) {
+        drainPosted();
+        if (items_.empty() || items_.begin()->first.first > time) break;
+        manual->advanceTo(items_.begin()->first.first);
+        Item item;
+        if (!popDue(manual->monotonic(), item)) break;
+        item.run();
+    }
+    manual->advanceTo(time);
+    runDue();
+}
+
+void RunLoop::runFor(double seconds) { runUntil(clock().monotonic() + seconds); }
+
+double RunLoop::nextFireTime() const
+{
+    {
+        std::lock_guard lock(postedMutex_);
+        if (!posted_.empty()) return clock().monotonic();
+    }
+    return items_.empty() ? -1.0 : items_.begin()->first.first;
+}
+
+void RunLoop::waitAndRun(double maxWait)
+{
+    const double now = clock().monotonic();
+    double wait = maxWait;
+    if (!items_.empty()) wait = std::min(wait, std::max(0.0, items_.begin()->first.first - now));
+    if (wait > 0) {
+        std::unique_lock lock(postedMutex_);
+        postedSignal_.wait_for(lock, std::chrono::duration<double>(wait), [&] { return !posted_.empty(); });
+    }
+    runDue();
+}
+
+void RunLoop::setWakeHandler(std::function<void()> wake)
+{
+    std::lock_guard lock(postedMutex_);
+    wake_ = std::move(wake);
+}
+
+void RunLoop::reset()
+{
+    // Items are moved out first: destroying a target may schedule or cancel more work.
+    auto doomed = std::move(items_);
+    items_.clear();
+    {
+        std::lock_guard lock(postedMutex_);
+        posted_.clear();
+    }
+    doomed.clear();
+    items_.clear();
+}
+
+} // namespace fnd

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace fnd {
+
+// Hosts, store ids, ad ids and backend keys. Layers in rising precedence: the shipped
+// "settings.json" of the resources, the user's file "settings.json" in the config folder,
+// files given with --settings, and single values given with --setting KEY=VALUE.
+// Keys are flat names such as "host.web" or "ads.admob.unitId".
+class Settings {
+public:
+    static Settings& shared();
+
+    // Merges a JSON object file over the current values; a malformed file or a value that
+    // is not a string, number or boolean throws ResourceError naming the file and the key.
+    void mergeFile(const std::filesystem::path& file);
+    void set(std::string key, std::string value);
+    void reset();
+
+    bool has(std::string_view key) const;
+    std::string string(std::string_view key, std::string_view fallback = "") const;
+    long integer(std::string_view key, long fallback = 0) const;
+    bool boolean(std::string_view key, bool fallback = false) const;
+
+private:
+    std::map<std::string, std::string, std::less<>> values_;
+};
+
+} // namespace fnd

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
+#include "tests/support/ManualLoop.h"
+
+namespace {
+
+using testsupport::ManualLoopTest;
+
+struct Target {
+    std::vector<std::string>* log;
+};
+
+class RunLoopTest : public ManualLoopTest {};
+
+TEST_F(RunLoopTest, DelayedCallsRunInTimeOrderAndTiesInSchedulingOrder)
+{
+    std::vector<std::string> log;
+    auto target = std::make_shared<Target>(Target{&log});
+    auto& loop = fnd::RunLoop::main();
+    loop.performAfter(0.5, target, "b", {}, [&] { log.push_back("b@" + std::to_string(now())); });
+    loop.performAfter(0.2, target, "a", {}, [&] { log.push_back("a"); });
+    loop.performAfter(0.5, target, "c", {}, [&] { log.push_back("c"); });
+    runFor(0.4);
+    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+    runFor(0.2);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[1], "b@0.500000"); // each call sees the clock at its own time
+    EXPECT_EQ(log[2], "c");
+}
+
+TEST_F(RunLoopTest, CancelByTargetAndBySelectorAndArgument)
+{
+    std::vector<std::string> log;
+    auto one = std::make_shared<int>(1);
+    auto two = std::make_shared<int>(2);
+    auto& loop = fnd::RunLoop::main();
+    loop.performAfter(1, one, "tick", 5L, [&] { log.push_back("one tick 5"); });
+    loop.performAfter(1, one, "tick", 6L, [&] { log.push_back("one tick 6"); });
+    loop.performAfter(1, one, "tock", {}, [&] { log.push_back("one tock"); });
+    loop.performAfter(1, two, "tick", 5L, [&] { log.push_back("two tick 5"); });
+
+    loop.cancelPreviousPerformRequests(one.get(), "tick", 5L);
+    EXPECT_EQ(loop.pendingCallCount(one.get()), 2u);
+    runFor(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"one tick 6", "one tock", "two tick 5"}));
+
+    log.clear();
+    loop.performAfter(1, one, "tick", {}, [&] { log.push_back("one"); });
+    loop.performAfter(1, two, "tick", {}, [&] { log.push_back("two"); });
+    loop.cancelPreviousPerformRequests(one.get());
+    runFor(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"two"}));
+}
+
+TEST_F(RunLoopTest, PendingCallHoldsItsTargetStrongly)
+{
+    auto target = std::make_shared<int>(7);
+    std::weak_ptr<int> watch = target;
+    fnd::performAfterDelay(target, "later", 1.0, [] {});
+    target.reset();
+    EXPECT_FALSE(watch.expired());
+    runFor(1.0);
+    EXPECT_TRUE(watch.expired());
+
+    auto cancelled = std::make_shared<int>(8);
+    watch = cancelled;
+    fnd::performAfterDelay(cancelled, "later", 1.0, [] {});
+    fnd::RunLoop::main().cancelPreviousPerformRequests(cancelled.get());
+    cancelled.reset();
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(RunLoopTest, RepeatingTimerKeepsItsScheduleAcrossSlowHandlers)
+{
+    std::vector<double> fired;
+    auto timer = fnd::Timer::scheduledTimer(0.1, true, [&](fnd::Timer&) {
+        fired.push_back(now());
+        if (fired.size() == 2) clock->advance(0.35); // a slow handler overruns three ticks
+    });
+    runFor(1.0);
+    // 0.1, 0.2 (slow, ends at 0.55), then once for the missed ticks at 0.55, and on schedule from 0.6.
+    ASSERT_GE(fired.size(), 5u);
+    EXPECT_NEAR(fired[0], 0.1, 1e-9);
+    EXPECT_NEAR(fired[1], 0.2, 1e-9);
+    EXPECT_NEAR(fired[2], 0.55, 1e-9);
+    EXPECT_NEAR(fired[3], 0.6, 1e-9);
+    EXPECT_NEAR(fired.back(), 1.0, 1e-9);
+    for (std::size_t i = 1; i < fired.size(); ++i) EXPECT_GT(fired[i], fired[i - 1]) << "fired twice at once";
+    timer->invalidate();
+}
+
+TEST_F(RunLoopTest, InvalidateStopsTimerAndReleasesItsTarget)
+{
+    auto target = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = target;
+    int count = 0;
+    std::weak_ptr<fnd::Timer> slot;
+    fnd::replaceTimer(slot, fnd::Timer::scheduledTimer(1.0, true, [target, &count](fnd::Timer&) { ++count; }));
+    target.reset();
+    runFor(3.0);
+    EXPECT_EQ(count, 3);
+    EXPECT_FALSE(watch.expired());
+    ASSERT_FALSE(slot.expired()); // the loop holds the timer; the screen does not
+    fnd::replaceTimer(slot, nullptr);
+    runFor(3.0);
+    EXPECT_EQ(count, 3);
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(RunLoopTest, TimerInvalidatedInsideItsOwnHandlerFiresNoMore)
+{
+    int count = 0;
+    fnd::Timer::scheduledTimer(0.5, true, [&](fnd::Timer& t) {
+        if (++count == 2) t.invalidate();
+    });
+    runFor(5);
+    EXPECT_EQ(count, 2);
+}
+
+TEST_F(RunLoopTest, OneShotTimerFiresOnce)
+{
+    int count = 0;
+    auto timer = fnd::Timer::scheduledTimer(0.5, false, [&](fnd::Timer&) { ++count; });
+    runFor(5);
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(timer->isValid());
+}
+
+TEST_F(RunLoopTest, TasksPostedFromOtherThreadsRunOnTheLoopInOrder)
+{
+    std::vector<int> order;
+    std::thread worker([&] {
+        for (int i = 0; i < 100; ++i) fnd::RunLoop::main().post([&order, i] { order.push_back(i); });
+    });
+    worker.join();
+    EXPECT_TRUE(order.empty()); // nothing runs off the loop
+    fnd::RunLoop::main().runDue();
+    ASSERT_EQ(order.size(), 100u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(order[i], i);
+}
+
+TEST_F(RunLoopTest, NextTurnWorkScheduledWhileRunningWaitsForTheNextTurn)
+{
+    int runs = 0;
+    std::function<void()> again = [&] {
+        ++runs;
+        fnd::RunLoop::main().performNextTurn(again);
+    };
+    fnd::RunLoop::main().performNextTurn(again);
+    fnd::RunLoop::main().runDue();
+    EXPECT_EQ(runs, 1);
+    fnd::RunLoop::main().runDue();
+    EXPECT_EQ(runs, 2);
+    fnd::RunLoop::main().reset();
+}
+
+} // namespace
