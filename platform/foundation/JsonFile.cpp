@@ -1,0 +1,43 @@
+#include "platform/foundation/JsonFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/foundation/ResourceError.h"
+
+namespace fnd {
+
+namespace {
+// Line and column of a byte offset, for messages a person can act on.
+std::string placeOf(const std::string& text, std::size_t offset)
+{
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+} // namespace
+
+nlohmann::json readJsonFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ResourceError(file.string(), "", "cannot be read");
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        std::string what = error.what();
+        if (auto pos = what.find("syntax error"); pos != std::string::npos) what = what.substr(pos);
+        throw ResourceError(file.string(), placeOf(text, error.byte > 0 ? error.byte - 1 : 0), what);
+    }
+}
+
+} // namespace fnd
