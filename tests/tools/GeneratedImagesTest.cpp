@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const std::filesystem::path imagesFolder = std::filesystem::path(TAVRO_GENERATED_RESOURCES) / "images";
+
+const char* const themeWords[] = {"things", "sports", "emoticons", "halloween"};
+
+std::string iconName(std::string_view word, int index)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%.*s%02d.png", int(word.size()), word.data(), index);
+    return name;
+}
+
+// Every picture the screens, layouts and game load by name, with its pixel size.
+std::map<std::string, std::pair<int, int>> expectedImages()
+{
+    std::map<std::string, std::pair<int, int>> images;
+    for (const char* word : themeWords)
+        for (int i = 0; i < 20; ++i)
+            images[iconName(word, i)] = {80, 80};
+    for (const char* ad : {"tavro", "tavrolite", "glimble", "glimblelite", "orbisk", "orbiskhd", "orbisklite",
+                           "pondra", "zestmo", "zestmolite", "crumbo", "crumbohd", "lumiq", "trivoo",
+                           "trivoolite", "blipzo", "blipzohd"})
+        images[std::string(ad) + "_ad.png"] = {600, 96};
+    for (int i = 0; i < 5; ++i)
+        images["button0" + std::to_string(i) + ".png"] = {120, 120};
+    for (int i = 0; i < 4; ++i)
+        images["theme" + std::to_string(i) + ".png"] = {280, 280};
+    const std::pair<const char*, std::pair<int, int>> fixed[] = {
+        {"tilebg0.png", {80, 80}},           {"tilebg1.png", {80, 80}},
+        {"tileframe.png", {80, 80}},         {"AppFinder.png", {120, 120}},
+        {"award_incomplete.png", {120, 120}}, {"background.png", {640, 1136}},
+        {"background-iPad.png", {1536, 2048}}, {"title.png", {560, 180}},
+        {"lock.png", {80, 80}},              {"balloon.png", {400, 160}},
+        {"promo.png", {560, 640}},           {"panel.png", {560, 560}},
+        {"sound_on.png", {88, 88}},          {"sound_off.png", {88, 88}},
+        {"pause.png", {88, 88}},             {"menu_button.png", {440, 96}},
+        {"menu_button_pressed.png", {440, 96}}, {"icon.png", {256, 256}},
+    };
+    for (const auto& [name, size] : fixed)
+        images[name] = size;
+    return images;
+}
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+Surface loadPng(const std::string& name)
+{
+    return Surface(cairo_image_surface_create_from_png((imagesFolder / name).c_str()));
+}
+
+std::uint8_t alphaAt(cairo_surface_t* s, int x, int y)
+{
+    const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+    return reinterpret_cast<const std::uint32_t*>(row)[x] >> 24;
+}
+
+// Bounds of the pixels that are at least half opaque: (left, top, right, bottom), exclusive.
+struct Extent {
+    int left, top, right, bottom;
+};
+
+Extent opaqueExtent(cairo_surface_t* s)
+{
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    Extent e{w, h, 0, 0};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (alphaAt(s, x, y) >= 128) {
+                e = {std::min(e.left, x), std::min(e.top, y), std::max(e.right, x + 1), std::max(e.bottom, y + 1)};
+            }
+    return e;
+}
+
+std::string pixelBytes(cairo_surface_t* s)
+{
+    const auto* data = reinterpret_cast<const char*>(cairo_image_surface_get_data(s));
+    return std::string(data, std::size_t(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s));
+}
+
+TEST(GeneratedImagesTest, EveryPictureDecodesAsRgbaWithItsSizeAndIsNotBlank)
+{
+    for (const auto& [name, size] : expectedImages()) {
+        SCOPED_TRACE(name);
+        Surface png = loadPng(name);
+        ASSERT_EQ(cairo_surface_status(png.get()), CAIRO_STATUS_SUCCESS);
+        EXPECT_EQ(cairo_image_surface_get_format(png.get()), CAIRO_FORMAT_ARGB32);
+        EXPECT_EQ(cairo_image_surface_get_width(png.get()), size.first);
+        EXPECT_EQ(cairo_image_surface_get_height(png.get()), size.second);
+        Extent ink = opaqueExtent(png.get());
+        EXPECT_LT(ink.left, ink.right) << "fully transparent";
+    }
+}
+
+TEST(GeneratedImagesTest, ManifestListsEveryPictureWithItsSizeOnce)
+{
+    std::ifstream manifest(imagesFolder / "manifest.txt");
+    ASSERT_TRUE(manifest) << "no manifest.txt in " << imagesFolder;
+    std::map<std::string, std::pair<int, int>> listed;
+    std::string line;
+    while (std::getline(manifest, line)) {
+        std::istringstream fields(line);
+        std::string name;
+        int w = 0, h = 0;
+        ASSERT_TRUE(fields >> name >> w >> h) << "malformed line: " << line;
+        EXPECT_TRUE(listed.emplace(name, std::make_pair(w, h)).second) << "listed twice: " << name;
+    }
+    EXPECT_EQ(listed, expectedImages());
+}
+
+TEST(GeneratedImagesTest, ThemeIconsAreDistinctAndFillTheirTransparentSquare)
+{
+    for (const char* word : themeWords) {
+        std::set<std::string> seen;
+        for (int i = 0; i < 20; ++i) {
+            std::string name = iconName(word, i);
+            SCOPED_TRACE(name);
+            Surface png = loadPng(name);
+            ASSERT_EQ(cairo_surface_status(png.get()), CAIRO_STATUS_SUCCESS);
+            EXPECT_TRUE(seen.insert(pixelBytes(png.get())).second) << "same pixels as another icon of " << word;
+            for (auto [x, y] : {std::pair{0, 0}, {79, 0}, {0, 79}, {79, 79}})
+                EXPECT_EQ(alphaAt(png.get(), x, y), 0) << "corner " << x << "," << y << " not transparent";
+            // The emoji covers most of the square along its longer side (about 85%).
+            Extent ink = opaqueExtent(png.get());
+            EXPECT_GE(std::max(ink.right - ink.left, ink.bottom - ink.top), 60);
+        }
+    }
+}
+
+TEST(GeneratedImagesTest, TileFrameIsOpenInsideAndTileBackgroundsDiffer)
+{
+    Surface frame = loadPng("tileframe.png");
+    ASSERT_EQ(cairo_surface_status(frame.get()), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(alphaAt(frame.get(), 40, 40), 0);
+    EXPECT_EQ(alphaAt(frame.get(), 20, 20), 0);
+    EXPECT_EQ(alphaAt(frame.get(), 40, 3), 255);
+    EXPECT_EQ(alphaAt(frame.get(), 3, 40), 255);
+
+    Surface even = loadPng("tilebg0.png");
+    Surface odd = loadPng("tilebg1.png");
+    ASSERT_EQ(cairo_surface_status(even.get()), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_surface_status(odd.get()), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(alphaAt(even.get(), 40, 40), 255);
+    EXPECT_NE(pixelBytes(even.get()), pixelBytes(odd.get()));
+}
+
+} // namespace
