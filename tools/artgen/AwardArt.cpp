@@ -3,9 +3,9 @@
 
 #include "tools/artgen/Art.h"
 #include "tools/artgen/Effects.h"
+#include "tools/artgen/Icon.h"
 #include "tools/artgen/Shapes.h"
 #include "tools/artgen/Text.h"
-#include "tools/artgen/Themes.h"
 
 namespace artgen {
 
@@ -78,7 +78,7 @@ void drawMedal(Canvas& canvas, const Medal& m)
     Canvas layer(size, size);
     drawRibbon(layer.cr(), m);
     drawDisc(layer.cr(), m);
-    drawThemeIcon(layer.cr(), m.symbol, {cx - 27, cy - 27, 54, 54});
+    drawIcon(layer.cr(), m.symbol, {cx - 27, cy - 27, 54, 54});
     paintWithShadow(canvas.cr(), layer, 0, 0, Shadow{0, 2, 2, {0, 0, 0, 0.35}});
 }
 
@@ -89,8 +89,14 @@ void drawIncomplete(Canvas& canvas)
     Canvas layer(size, size);
     drawRibbon(layer.cr(), grey);
     drawDisc(layer.cr(), grey);
-    drawThemeIcon(layer.cr(), grey.symbol, {cx - 26, cy - 26, 52, 52});
     desaturate(layer, 1.0);
+    // The padlock as a dark silhouette pressed into the metal, with a light lower edge.
+    Canvas lock(size, size);
+    drawEmoji(lock.cr(), grey.symbol, {cx - 24, cy - 24, 48, 48});
+    setColor(layer.cr(), {1, 1, 1, 0.45});
+    cairo_mask_surface(layer.cr(), lock.surface(), 0, 1.5);
+    setColor(layer.cr(), rgb(0x3c3c3c));
+    cairo_mask_surface(layer.cr(), lock.surface(), 0, 0);
     Canvas faded(size, size);
     cairo_set_source_surface(faded.cr(), layer.surface(), 0, 0);
     cairo_paint_with_alpha(faded.cr(), 0.85);

@@ -2,11 +2,11 @@
 #include <string_view>
 
 #include "tools/artgen/Art.h"
+#include "tools/artgen/Icon.h"
 #include "tools/artgen/Logo.h"
 #include "tools/artgen/Random.h"
 #include "tools/artgen/Shapes.h"
 #include "tools/artgen/Text.h"
-#include "tools/artgen/Themes.h"
 
 namespace artgen {
 
@@ -116,8 +116,8 @@ void drawBanner(Canvas& canvas, const Product& p, std::uint64_t seed)
 {
     cairo_t* cr = canvas.cr();
     drawBackground(cr, p, seed);
-    drawThemeIcon(cr, p.leftEmoji, {34, 12, 72, 72});
-    drawThemeIcon(cr, p.rightEmoji, {bannerWidth - 106.0, 12, 72, 72});
+    drawIcon(cr, p.leftEmoji, {34, 12, 72, 72});
+    drawIcon(cr, p.rightEmoji, {bannerWidth - 106.0, 12, 72, 72});
     drawName(cr, p, {120, 8, 360, 50});
 
     TextStyle tagline;

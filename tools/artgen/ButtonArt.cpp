@@ -2,9 +2,9 @@
 
 #include "tools/artgen/Art.h"
 #include "tools/artgen/Effects.h"
+#include "tools/artgen/Icon.h"
 #include "tools/artgen/Shapes.h"
 #include "tools/artgen/Text.h"
-#include "tools/artgen/Themes.h"
 
 namespace artgen {
 
@@ -142,7 +142,7 @@ void makeButtonArt(ImageWriter& out)
     drawAppFinder(out);
 
     Canvas lock(80, 80);
-    drawThemeIcon(lock.cr(), "🔒", lock.bounds());
+    drawIcon(lock.cr(), "🔒", lock.bounds());
     out.save(lock, "lock.png");
 }
 

@@ -3,11 +3,11 @@
 
 #include "tools/artgen/Art.h"
 #include "tools/artgen/Effects.h"
+#include "tools/artgen/Icon.h"
 #include "tools/artgen/Logo.h"
 #include "tools/artgen/Random.h"
 #include "tools/artgen/Shapes.h"
 #include "tools/artgen/Text.h"
-#include "tools/artgen/Themes.h"
 #include "tools/artgen/Tiles.h"
 
 namespace artgen {
@@ -127,7 +127,7 @@ void drawPromo(ImageWriter& out)
     const std::string_view corners[] = {"🎃", "⚽", "😀", "🔑"};
     const Box spots[] = {{22, 540, 64, 64}, {96, 556, 48, 48}, {416, 556, 48, 48}, {474, 540, 64, 64}};
     for (int i = 0; i < 4; ++i)
-        drawThemeIcon(cr, corners[i], spots[i]);
+        drawIcon(cr, corners[i], spots[i]);
 
     Canvas canvas(560, 640);
     paintWithShadow(canvas.cr(), layer, 0, 0, Shadow{0, 4, 3, {0, 0, 0, 0.4}});
@@ -176,7 +176,7 @@ void drawAppIcon(ImageWriter& out)
         int row = i / 2, col = i % 2;
         Box cell{128 - tile - gap / 2 + col * (tile + gap), 128 - tile - gap / 2 + row * (tile + gap), tile, tile};
         drawTileBackground(cr, cell, (row + col) % 2);
-        drawThemeIcon(cr, icons[i], cell.inset(8));
+        drawIcon(cr, icons[i], cell.inset(8));
         if (i == 3)
             drawTileFrame(cr, cell.inset(-4));
     }

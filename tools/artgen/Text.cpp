@@ -56,17 +56,17 @@ Box inkBox(PangoLayout* layout)
             double(ink.height) / PANGO_SCALE};
 }
 
-// Sizes the layout's font so its ink fits `box` (at most maxSize) and returns its ink box.
-Box fitLayout(PangoLayout* layout, const std::string& family, bool bold, bool condensed, const Box& box,
-              double maxSize)
+// Sizes the layout's font so its ink fits `box` (at most the style's maxSize) and returns its
+// ink box.
+Box fitLayout(PangoLayout* layout, const TextStyle& style, const Box& box)
 {
     constexpr double probe = 100;
-    setFont(layout, family, bold, condensed, probe);
+    setFont(layout, style.family, style.bold, style.condensed, probe);
     Box ink = inkBox(layout);
     if (ink.w <= 0 || ink.h <= 0)
         throw std::runtime_error("text has no ink: \"" + std::string(pango_layout_get_text(layout)) + "\"");
-    double size = std::min({maxSize, probe * box.w / ink.w, probe * box.h / ink.h});
-    setFont(layout, family, bold, condensed, size);
+    double size = std::min({style.maxSize, probe * box.w / ink.w, probe * box.h / ink.h});
+    setFont(layout, style.family, style.bold, style.condensed, size);
     return inkBox(layout);
 }
 
@@ -120,7 +120,7 @@ Box visibleBounds(const Canvas& canvas)
 Box measureText(cairo_t* cr, std::string_view text, const Box& box, const TextStyle& style)
 {
     LayoutPtr layout = makeLayout(cr, text);
-    Box ink = fitLayout(layout.get(), style.family, style.bold, style.condensed, box, style.maxSize);
+    Box ink = fitLayout(layout.get(), style, box);
     return box.centred(ink.w, ink.h);
 }
 
@@ -128,7 +128,7 @@ Box drawText(cairo_t* cr, std::string_view text, const Box& box, const TextStyle
 {
     SavedState saved(cr);
     LayoutPtr layout = makeLayout(cr, text);
-    Box ink = fitLayout(layout.get(), style.family, style.bold, style.condensed, box, style.maxSize);
+    Box ink = fitLayout(layout.get(), style, box);
     double x = box.cx() - ink.cx();
     double y = box.cy() - ink.cy();
     Box drawn{x + ink.x, y + ink.y, ink.w, ink.h};

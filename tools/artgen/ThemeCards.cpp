@@ -1,6 +1,7 @@
 #include <string>
 
 #include "tools/artgen/Art.h"
+#include "tools/artgen/Icon.h"
 #include "tools/artgen/Shapes.h"
 #include "tools/artgen/Text.h"
 #include "tools/artgen/Themes.h"
@@ -28,7 +29,7 @@ void drawThemeCard(Canvas& canvas, const Theme& theme)
         int row = i / 2, col = i % 2;
         Box cell{grid.x + col * (tile + gap), grid.y + row * (tile + gap), tile, tile};
         drawTileBackground(cr, cell, (row + col) % 2);
-        drawThemeIcon(cr, theme.emoji[sampleIcons[i]], cell.inset(tile / 16));
+        drawIcon(cr, theme.emoji[sampleIcons[i]], cell.inset(tile / 16));
     }
 
     TextStyle style;

@@ -1,10 +1,7 @@
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "tools/artgen/Art.h"
-#include "tools/artgen/Effects.h"
-#include "tools/artgen/Text.h"
+#include "tools/artgen/Icon.h"
 #include "tools/artgen/Themes.h"
 
 namespace artgen {
@@ -29,24 +26,12 @@ const std::array<Theme, 4>& themes()
     return table;
 }
 
-void drawThemeIcon(cairo_t* cr, std::string_view emoji, const Box& box)
-{
-    int w = int(std::ceil(box.w));
-    int h = int(std::ceil(box.h));
-    Canvas layer(w, h);
-    double side = std::min(box.w, box.h) * 0.85;
-    drawEmoji(layer.cr(), emoji, layer.bounds().centred(side, side));
-    double shadowSize = std::min(box.w, box.h) / 40;
-    paintWithShadow(cr, layer, box.x, box.y,
-                    Shadow{0, shadowSize, std::max(1, int(std::lround(shadowSize))), {0.05, 0.1, 0.2, 0.45}});
-}
-
 void makeThemeIcons(ImageWriter& out)
 {
     for (const Theme& theme : themes()) {
         for (int i = 0; i < iconsPerTheme; ++i) {
             Canvas canvas(80, 80);
-            drawThemeIcon(canvas.cr(), theme.emoji[i], canvas.bounds());
+            drawIcon(canvas.cr(), theme.emoji[i], canvas.bounds());
             char name[64];
             std::snprintf(name, sizeof name, "%.*s%02d.png", int(theme.word.size()), theme.word.data(), i);
             out.save(canvas, name);

@@ -3,8 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "tools/artgen/Canvas.h"
-
 namespace artgen {
 
 constexpr int iconsPerTheme = 20;
@@ -19,9 +17,5 @@ struct Theme {
 };
 
 const std::array<Theme, 4>& themes();
-
-// Draws one theme icon: the emoji filling 85% of the box, over a soft shadow that keeps
-// light icons legible on the light tiles.
-void drawThemeIcon(cairo_t* cr, std::string_view emoji, const Box& box);
 
 } // namespace artgen
