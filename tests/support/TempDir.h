@@ -14,6 +14,8 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    // Writes `text` to the relative path `name`, making folders on the way; answers the full path.
+    std::filesystem::path write(const std::filesystem::path& name, const std::string& text) const;
 
 private:
     std::filesystem::path path_;
