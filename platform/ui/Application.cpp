@@ -10,6 +10,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/ui/DeviceToken.h"
 #include "platform/ui/LocalNotificationSchedule.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 
@@ -52,7 +53,7 @@ Application::~Application() = default;
 
 std::shared_ptr<Window> Application::keyWindow() const
 {
-    if (keyWindow_) return keyWindow_;
+    if (auto window = Window::keyWindow()) return window;
     return delegate_ ? delegate_->window() : nullptr;
 }
 
@@ -212,7 +213,6 @@ void Application::reset()
     fnd::RunLoop::main().cancelPreviousPerformRequests(callTarget_.get());
     callTarget_ = std::make_shared<int>(0);
     delegate_.reset();
-    keyWindow_.reset();
     openedURLs_.clear();
     urlOpener_ = nullptr;
     badgeNumber_ = 0;

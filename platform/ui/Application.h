@@ -42,9 +42,9 @@ public:
     template <class T>
     std::shared_ptr<T> delegateAs() const { return std::dynamic_pointer_cast<T>(delegate_); }
 
-    // The window that receives touches: the one made key last, else the delegate's window.
+    // The window that receives touches: the one made key last (Window::makeKeyAndVisible),
+    // else the delegate's window.
     std::shared_ptr<Window> keyWindow() const;
-    void setKeyWindow(std::shared_ptr<Window> window) { keyWindow_ = std::move(window); }
 
     // Opens a URL outside the application (a browser, the store). Only the schemes http,
     // https, itms and itms-apps are opened; others are refused with a log line. Each opened
@@ -97,7 +97,7 @@ public:
     // A push that arrived while the application runs: didReceiveRemoteNotification.
     void deliverRemoteNotification(const nlohmann::json& payload);
 
-    // Forgets the delegate, windows, recorded URLs, badge, state and pending calls; the
+    // Forgets the delegate, recorded URLs, badge, state and pending calls; the
     // schedule is read again from the data folder on next use (tests).
     void reset();
 
@@ -111,7 +111,6 @@ private:
     void dropPassedLocalNotifications(const char* why);
 
     std::shared_ptr<ApplicationDelegate> delegate_;
-    std::shared_ptr<Window> keyWindow_;
     std::vector<std::string> openedURLs_;
     URLOpener urlOpener_;
     long badgeNumber_ = 0;
