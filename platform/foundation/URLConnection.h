@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,8 +26,11 @@ struct URLError {
     static constexpr int kTooLarge = -1000;
 };
 
-// Callbacks of one connection, on the main thread, in the order response, data (one or more
-// pieces), then finish or failure. A reply body over the size limit is a failure.
+// Callbacks of one connection, on the main thread, in the order: the response (when a reply
+// came: status and headers), the body as data (when the transfer succeeded and the body is
+// not empty), then finish or failure. An HTTP error status is a response like any other,
+// followed by its body and finish; failure means no complete reply (refused, unreachable,
+// timed out, not http or https, or a body over the size limit). A failure brings no data.
 class URLConnectionDelegate {
 public:
     virtual ~URLConnectionDelegate() = default;
@@ -36,8 +40,11 @@ public:
     virtual void connectionDidFinishLoading(URLConnection& connection) {}
 };
 
-// An asynchronous HTTP GET through libcurl on a worker thread. It starts at once and holds its
-// delegate until it finishes, fails or is cancelled; after `cancel` no callback arrives.
+// An asynchronous HTTP GET through libcurl on a worker thread. It starts at once, follows
+// redirects (http and https only) and holds its delegate until it finishes, fails or is
+// cancelled. An http or https address without a host ("http:///path", as an empty host
+// setting gives) fails at once with CURLE_URL_MALFORMAT, without any lookup. While it loads it keeps itself alive, so a caller may drop its reference; only
+// `cancel` stops it, and after `cancel` no callback arrives. Main thread only.
 class URLConnection : public std::enable_shared_from_this<URLConnection> {
 public:
     static constexpr std::size_t kMaxBodyBytes = 1024 * 1024;
@@ -45,16 +52,20 @@ public:
     static std::shared_ptr<URLConnection> start(URLRequest request, std::shared_ptr<URLConnectionDelegate> delegate);
     void cancel();
     const URLRequest& request() const { return request_; }
+    // True once finish or failure has been delivered, or after `cancel`.
     bool isFinished() const { return finished_; }
     ~URLConnection();
 
 private:
     URLConnection(URLRequest request, std::shared_ptr<URLConnectionDelegate> delegate);
     struct Worker;
+    void deliver(Worker& worker);
+    void end();
 
     URLRequest request_;
     std::shared_ptr<URLConnectionDelegate> delegate_;
     std::shared_ptr<Worker> worker_;
+    std::shared_ptr<URLConnection> self_; // held while loading, released on the main thread
     bool finished_ = false;
 };
 

@@ -1,0 +1,318 @@
+#include "platform/foundation/URLConnection.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <list>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include <curl/curl.h>
+
+#include "platform/foundation/RunLoop.h"
+
+namespace fnd {
+
+// What one transfer shares between the main thread and its worker. The worker fills the
+// result before it posts to the main loop; the main thread reads it only after that.
+struct URLConnection::Worker {
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> done{false};
+    bool gotResponse = false;
+    bool succeeded = false;
+    URLResponse response;
+    std::string body;
+    URLError error;
+};
+
+namespace {
+
+constexpr double kDefaultTimeout = 60.0;
+constexpr double kLongestTimeout = 24 * 3600.0;
+constexpr long kLongestConnectTimeoutMs = 30000;
+
+// Every worker thread of the process. Threads are joined once done, and at exit every
+// transfer still running is cancelled and joined before the main loop goes away.
+class WorkerThreads {
+public:
+    static WorkerThreads& shared()
+    {
+        // The loop is made first so that it outlives this list at exit.
+        RunLoop::main();
+        static const CURLcode initialized = curl_global_init(CURL_GLOBAL_DEFAULT);
+        (void)initialized;
+        static WorkerThreads threads;
+        return threads;
+    }
+
+    void launch(const std::shared_ptr<std::atomic<bool>>& cancelled, const std::shared_ptr<std::atomic<bool>>& done,
+                std::function<void()> body)
+    {
+        std::lock_guard lock(mutex_);
+        reapFinished();
+        std::thread thread([done, body = std::move(body)] {
+            body();
+            done->store(true);
+        });
+        entries_.push_back(Entry{cancelled, done, std::move(thread)});
+    }
+
+    ~WorkerThreads()
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& entry : entries_) entry.cancelled->store(true);
+        for (auto& entry : entries_) entry.thread.join();
+    }
+
+private:
+    struct Entry {
+        std::shared_ptr<std::atomic<bool>> cancelled;
+        std::shared_ptr<std::atomic<bool>> done;
+        std::thread thread;
+    };
+
+    void reapFinished()
+    {
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->done->load()) {
+                it->thread.join();
+                it = entries_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::list<Entry> entries_;
+};
+
+struct TransferContext {
+    const std::atomic<bool>* cancelled;
+    URLResponse* response;
+    std::string* body;
+    bool tooLarge = false;
+};
+
+std::string trimmed(std::string text)
+{
+    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), blank));
+    text.erase(std::find_if_not(text.rbegin(), text.rend(), blank).base(), text.end());
+    return text;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto& context = *static_cast<TransferContext*>(user);
+    const std::string line(data, size * count);
+    if (line.rfind("HTTP/", 0) == 0) {
+        // A new reply begins (after a redirect): only the last one's headers count.
+        context.response->headers.clear();
+        return size * count;
+    }
+    const auto colon = line.find(':');
+    if (colon == std::string::npos) return size * count;
+    std::string name = trimmed(line.substr(0, colon));
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string value = trimmed(line.substr(colon + 1));
+    auto [it, inserted] = context.response->headers.emplace(name, value);
+    if (!inserted) it->second += ", " + value;
+    return size * count;
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* user)
+{
+    auto& context = *static_cast<TransferContext*>(user);
+    const size_t length = size * count;
+    if (context.cancelled->load()) return 0;
+    if (context.body->size() + length > URLConnection::kMaxBodyBytes) {
+        context.tooLarge = true;
+        return 0; // aborts the transfer
+    }
+    context.body->append(data, length);
+    return length;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<TransferContext*>(user)->cancelled->load() ? 1 : 0;
+}
+
+long timeoutMilliseconds(double seconds)
+{
+    if (!(seconds > 0)) seconds = kDefaultTimeout;
+    return static_cast<long>(std::ceil(std::min(seconds, kLongestTimeout) * 1000.0));
+}
+
+std::string describe(CURLcode code, const char* detail)
+{
+    std::string text = curl_easy_strerror(code);
+    if (detail && *detail) text += std::string(": ") + detail;
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+// "http:///path" (what an empty host setting gives) would be read by libcurl as the host
+// "path"; it is refused instead, so a service without a host fails without any lookup.
+bool hasEmptyHost(const std::string& url)
+{
+    const auto end = url.find("://");
+    if (end == std::string::npos) return false;
+    std::string scheme = url.substr(0, end);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (scheme != "http" && scheme != "https") return false;
+    return end + 3 == url.size() || url[end + 3] == '/';
+}
+
+struct EasyHandle {
+    CURL* handle = curl_easy_init();
+    ~EasyHandle()
+    {
+        if (handle) curl_easy_cleanup(handle);
+    }
+};
+
+// Runs one GET to the end on the calling (worker) thread and fills `out`.
+template <class Result>
+void perform(const URLRequest& request, const std::atomic<bool>& cancelled, Result& out)
+{
+    if (hasEmptyHost(request.url)) {
+        out.error = URLError{CURLE_URL_MALFORMAT, "the address has no host: " + request.url};
+        return;
+    }
+    EasyHandle easy;
+    if (!easy.handle) {
+        out.error = URLError{CURLE_FAILED_INIT, "the HTTP client could not start"};
+        return;
+    }
+    CURL* curl = easy.handle;
+    char detail[CURL_ERROR_SIZE] = {};
+    TransferContext context{&cancelled, &out.response, &out.body};
+    const long timeout = timeoutMilliseconds(request.timeoutInterval);
+
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(timeout, kLongestConnectTimeoutMs));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(URLConnection::kMaxBodyBytes));
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "tavro-lite/" TAVRO_VERSION);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &context);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &context);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &context);
+
+    const CURLcode code = curl_easy_perform(curl);
+
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_off_t length = -1;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    out.gotResponse = status > 0;
+    out.response.statusCode = status;
+    out.response.expectedContentLength = length;
+
+    if (code == CURLE_OK) {
+        out.succeeded = true;
+        return;
+    }
+    out.body.clear();
+    if (context.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        out.error = URLError{URLError::kTooLarge,
+                             "the reply is larger than " + std::to_string(URLConnection::kMaxBodyBytes) + " bytes"};
+    } else {
+        out.error = URLError{static_cast<int>(code), describe(code, detail)};
+    }
+}
+
+} // namespace
+
+URLConnection::URLConnection(URLRequest request, std::shared_ptr<URLConnectionDelegate> delegate)
+    : request_(std::move(request)), delegate_(std::move(delegate)), worker_(std::make_shared<Worker>())
+{
+    if (!delegate_) delegate_ = std::make_shared<URLConnectionDelegate>();
+}
+
+URLConnection::~URLConnection()
+{
+    if (worker_) worker_->cancelled.store(true);
+}
+
+std::shared_ptr<URLConnection> URLConnection::start(URLRequest request, std::shared_ptr<URLConnectionDelegate> delegate)
+{
+    std::shared_ptr<URLConnection> connection(new URLConnection(std::move(request), std::move(delegate)));
+    connection->self_ = connection;
+    const std::weak_ptr<URLConnection> weak = connection;
+    const std::shared_ptr<Worker> worker = connection->worker_;
+    // The flags live as long as the worker's state; the list of threads holds them by aliasing.
+    const std::shared_ptr<std::atomic<bool>> cancelled(worker, &worker->cancelled);
+    const std::shared_ptr<std::atomic<bool>> done(worker, &worker->done);
+    auto body = [weak, worker, request = connection->request_] {
+        perform(request, worker->cancelled, *worker);
+        if (worker->cancelled.load()) return;
+        // The worker never touches the connection: the main thread looks it up when it runs.
+        RunLoop::main().post([weak, worker] {
+            if (auto alive = weak.lock()) alive->deliver(*worker);
+        });
+    };
+    try {
+        WorkerThreads::shared().launch(cancelled, done, std::move(body));
+    } catch (const std::system_error& error) {
+        worker->error = URLError{CURLE_FAILED_INIT, std::string("no worker thread: ") + error.what()};
+        RunLoop::main().post([weak, worker] {
+            if (auto alive = weak.lock()) alive->deliver(*worker);
+        });
+    }
+    return connection;
+}
+
+void URLConnection::deliver(Worker& worker)
+{
+    if (finished_) return; // cancelled meanwhile
+    // Both stay alive through the callbacks, whatever the delegate drops or cancels.
+    const auto keep = shared_from_this();
+    const auto delegate = delegate_;
+    if (worker.gotResponse) {
+        delegate->connectionDidReceiveResponse(*this, worker.response);
+        if (finished_) return;
+    }
+    if (!worker.succeeded) {
+        end();
+        delegate->connectionDidFailWithError(*this, worker.error);
+        return;
+    }
+    if (!worker.body.empty()) {
+        delegate->connectionDidReceiveData(*this, worker.body);
+        if (finished_) return;
+    }
+    end();
+    delegate->connectionDidFinishLoading(*this);
+}
+
+void URLConnection::end()
+{
+    finished_ = true;
+    worker_->cancelled.store(true);
+    delegate_.reset();
+    self_.reset();
+}
+
+void URLConnection::cancel()
+{
+    if (finished_) return;
+    const auto keep = shared_from_this(); // the last owner may be the connection itself
+    end();
+}
+
+} // namespace fnd

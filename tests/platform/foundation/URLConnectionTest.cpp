@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <curl/curl.h>
+#include <functional>
+#include <httplib.h>
+#include <mutex>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/URLConnection.h"
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+// Records every callback, checking that each arrives on the main thread.
+struct Recorder : fnd::URLConnectionDelegate {
+    explicit Recorder(std::thread::id mainThread) : main(mainThread) {}
+
+    void connectionDidReceiveResponse(fnd::URLConnection& connection, const fnd::URLResponse& reply) override
+    {
+        EXPECT_EQ(std::this_thread::get_id(), main);
+        events.push_back("response");
+        response = reply;
+        if (onResponse) onResponse(connection);
+    }
+    void connectionDidReceiveData(fnd::URLConnection&, const std::string& piece) override
+    {
+        EXPECT_EQ(std::this_thread::get_id(), main);
+        if (events.empty() || events.back() != "data") events.push_back("data"); // pieces count as one
+        data += piece;
+    }
+    void connectionDidFailWithError(fnd::URLConnection&, const fnd::URLError& failure) override
+    {
+        EXPECT_EQ(std::this_thread::get_id(), main);
+        events.push_back("failure");
+        error = failure;
+        ended = true;
+    }
+    void connectionDidFinishLoading(fnd::URLConnection& connection) override
+    {
+        EXPECT_EQ(std::this_thread::get_id(), main);
+        EXPECT_TRUE(connection.isFinished());
+        events.push_back("finish");
+        ended = true;
+    }
+
+    std::thread::id main;
+    Events events;
+    fnd::URLResponse response;
+    std::string data;
+    fnd::URLError error;
+    bool ended = false;
+    std::function<void(fnd::URLConnection&)> onResponse;
+};
+
+// A loopback server on a free port, run on its own thread for the length of a test.
+class URLConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fnd::RunLoop::main().reset();
+        server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("X-Test", "yes");
+            res.set_header("Set-Cookie", "a=1");
+            res.set_header("Set-Cookie", "b=2");
+            res.set_content("hello world", "text/plain");
+        });
+        server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("no such page", "text/plain");
+        });
+        server.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
+        server.Get("/no-content", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+        server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        server.Get("/redirect-to-file",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
+        server.Get("/large", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(2 * 1024 * 1024, 'x'), "application/octet-stream");
+        });
+        server.Get("/large-chunked", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= 2 * 1024 * 1024) {
+                    sink.done();
+                    return true;
+                }
+                const std::string piece(64 * 1024, 'y');
+                return sink.write(piece.data(), piece.size());
+            });
+        });
+        // Answers only once the test lets it (or after a bounded wait).
+        server.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
+            ++heldRequests;
+            std::unique_lock lock(releaseMutex);
+            releaseSignal.wait_for(lock, std::chrono::seconds(5), [this] { return released; });
+            res.set_content("late", "text/plain");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port, 0);
+        serverThread = std::thread([this] { server.listen_after_bind(); });
+        ASSERT_TRUE(waitFor([this] { return server.is_running(); }));
+    }
+
+    void TearDown() override
+    {
+        releaseServer();
+        server.stop();
+        if (serverThread.joinable()) serverThread.join();
+        fnd::RunLoop::main().reset();
+    }
+
+    void releaseServer()
+    {
+        {
+            std::lock_guard lock(releaseMutex);
+            released = true;
+        }
+        releaseSignal.notify_all();
+    }
+
+    // Waits (up to a generous bound) for a condition that another thread makes true.
+    static bool waitFor(const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // Turns the main loop until the condition holds, within a generous bound.
+    static bool runLoopUntil(const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            fnd::RunLoop::main().waitAndRun(0.05);
+        }
+        return true;
+    }
+
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+
+    std::shared_ptr<Recorder> recorder() const { return std::make_shared<Recorder>(mainThread); }
+
+    // Loads a URL to its end and returns the recorder.
+    std::shared_ptr<Recorder> load(const std::string& address, double timeout = 10.0)
+    {
+        auto record = recorder();
+        auto connection = fnd::URLConnection::start({address, timeout}, record);
+        EXPECT_TRUE(runLoopUntil([&] { return record->ended; })) << address;
+        EXPECT_TRUE(connection->isFinished());
+        return record;
+    }
+
+    httplib::Server server;
+    int port = 0;
+    std::thread serverThread;
+    std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<int> heldRequests{0};
+    std::mutex releaseMutex;
+    std::condition_variable releaseSignal;
+    bool released = false;
+};
+
+TEST_F(URLConnectionTest, GoodReplyGivesResponseDataFinishAndReleasesTheDelegate)
+{
+    auto record = load(url("/hello"));
+    EXPECT_EQ(record->events, (Events{"response", "data", "finish"}));
+    EXPECT_EQ(record->response.statusCode, 200);
+    EXPECT_EQ(record->response.expectedContentLength, 11);
+    EXPECT_EQ(record->response.headers["x-test"], "yes");
+    EXPECT_EQ(record->response.headers["set-cookie"], "a=1, b=2");
+    EXPECT_EQ(record->data, "hello world");
+    EXPECT_EQ(record.use_count(), 1); // the finished connection let go of it
+}
+
+struct ReplyCase {
+    const char* path;
+    long status;
+    const char* body;
+    Events events;
+};
+
+void PrintTo(const ReplyCase& param, std::ostream* out) { *out << param.path; }
+
+class URLConnectionReplyTest : public URLConnectionTest, public ::testing::WithParamInterface<ReplyCase> {};
+
+TEST_P(URLConnectionReplyTest, EveryHttpReplyIsAResponseNotAFailure)
+{
+    const auto& param = GetParam();
+    auto record = load(url(param.path));
+    EXPECT_EQ(record->events, param.events);
+    EXPECT_EQ(record->response.statusCode, param.status);
+    EXPECT_EQ(record->data, param.body);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, URLConnectionReplyTest,
+                         ::testing::Values(ReplyCase{"/missing", 404, "no such page", {"response", "data", "finish"}},
+                                           ReplyCase{"/empty", 200, "", {"response", "finish"}},
+                                           ReplyCase{"/no-content", 204, "", {"response", "finish"}},
+                                           ReplyCase{"/redirect", 200, "hello world", {"response", "data", "finish"}}),
+                         [](const ::testing::TestParamInfo<ReplyCase>& param) {
+                             std::string name = param.param.path + 1;
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
+
+// A port on which nothing listens: bound, so no one else takes it, but never listening.
+class ClosedPort {
+public:
+    ClosedPort()
+    {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port_ = ntohs(address.sin_port);
+    }
+    ~ClosedPort()
+    {
+        if (fd_ >= 0) close(fd_);
+    }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+TEST_F(URLConnectionTest, FailuresOfEveryKindBringNoData)
+{
+    ClosedPort closed;
+    ASSERT_GT(closed.port(), 0);
+    const struct {
+        std::string address;
+        int code;
+    } cases[] = {
+        {"http://127.0.0.1:" + std::to_string(closed.port()) + "/", CURLE_COULDNT_CONNECT},
+        {"file:///etc/hostname", CURLE_UNSUPPORTED_PROTOCOL},
+        {"ftp://127.0.0.1:" + std::to_string(port) + "/", CURLE_UNSUPPORTED_PROTOCOL},
+        {url("/redirect-to-file"), CURLE_UNSUPPORTED_PROTOCOL},
+        {"", CURLE_URL_MALFORMAT},
+        {"http:///no-host", CURLE_URL_MALFORMAT}, // an empty host setting: refused, never looked up
+        {"https://", CURLE_URL_MALFORMAT},
+    };
+    for (const auto& c : cases) {
+        auto record = load(c.address);
+        ASSERT_FALSE(record->events.empty()) << c.address;
+        EXPECT_EQ(record->events.back(), "failure") << c.address;
+        EXPECT_EQ(std::count(record->events.begin(), record->events.end(), "data"), 0) << c.address;
+        EXPECT_EQ(record->error.code, c.code) << c.address << ": " << record->error.description;
+        EXPECT_FALSE(record->error.description.empty());
+    }
+}
+
+TEST_F(URLConnectionTest, SlowServerTimesOut)
+{
+    auto record = load(url("/held"), 0.3);
+    EXPECT_EQ(record->events, (Events{"failure"}));
+    EXPECT_EQ(record->error.code, CURLE_OPERATION_TIMEDOUT) << record->error.description;
+}
+
+TEST_F(URLConnectionTest, OversizedBodyFailsAsTooLarge)
+{
+    for (const char* path : {"/large", "/large-chunked"}) {
+        auto record = load(url(path));
+        ASSERT_FALSE(record->events.empty()) << path;
+        EXPECT_EQ(record->events.back(), "failure") << path;
+        EXPECT_EQ(std::count(record->events.begin(), record->events.end(), "data"), 0) << path;
+        EXPECT_EQ(record->error.code, fnd::URLError::kTooLarge) << path << ": " << record->error.description;
+        EXPECT_TRUE(record->data.empty());
+    }
+}
+
+TEST_F(URLConnectionTest, CancelledConnectionCallsBackNoMore)
+{
+    auto record = recorder();
+    auto connection = fnd::URLConnection::start({url("/held"), 10.0}, record);
+    ASSERT_TRUE(waitFor([this] { return heldRequests.load() == 1; }));
+    connection->cancel();
+    EXPECT_TRUE(connection->isFinished());
+    EXPECT_EQ(record.use_count(), 1); // let go at once
+    connection.reset();
+    releaseServer();
+
+    // A later connection's whole round trip gives the first one time to answer if it wrongly would.
+    auto later = load(url("/hello"));
+    EXPECT_EQ(later->events, (Events{"response", "data", "finish"}));
+    for (int turn = 0; turn < 5; ++turn) fnd::RunLoop::main().waitAndRun(0.05);
+    EXPECT_TRUE(record->events.empty());
+}
+
+TEST_F(URLConnectionTest, CancelInsideACallbackStopsTheRest)
+{
+    auto record = recorder();
+    record->onResponse = [](fnd::URLConnection& connection) { connection.cancel(); };
+    fnd::URLConnection::start({url("/hello"), 10.0}, record);
+    ASSERT_TRUE(runLoopUntil([&] { return !record->events.empty(); }));
+    for (int turn = 0; turn < 5; ++turn) fnd::RunLoop::main().waitAndRun(0.01);
+    EXPECT_EQ(record->events, (Events{"response"}));
+    EXPECT_EQ(record.use_count(), 1);
+}
+
+TEST_F(URLConnectionTest, ConnectionWhoseCallerLetGoStillFinishes)
+{
+    auto record = recorder();
+    std::weak_ptr<fnd::URLConnection> watch = fnd::URLConnection::start({url("/hello"), 10.0}, record);
+    ASSERT_TRUE(runLoopUntil([&] { return record->ended; }));
+    EXPECT_EQ(record->events, (Events{"response", "data", "finish"}));
+    EXPECT_TRUE(watch.expired()); // and then it is gone
+}
+
+} // namespace
