@@ -85,8 +85,10 @@ void View::adopt(std::shared_ptr<View>& view)
     if (!view) throw std::invalid_argument("View: no subview given");
     if (view.get() == this || isDescendantOf(view.get()))
         throw std::invalid_argument("View: a view cannot become a subview of itself or of its own subview");
+    auto self = sharedAs<View>();
+    if (!self) throw std::logic_error("View: a view with subviews must be held by a shared pointer (View::make)");
     view->removeFromSuperview();
-    view->superview_ = std::static_pointer_cast<View>(shared_from_this());
+    view->superview_ = self;
 }
 
 void View::addSubview(std::shared_ptr<View> view) { insertSubview(std::move(view), subviews_.size()); }
@@ -156,14 +158,16 @@ bool View::isDescendantOf(const View* ancestor) const
 
 std::shared_ptr<Window> View::window() const
 {
-    std::shared_ptr<const View> root = std::static_pointer_cast<const View>(shared_from_this());
-    while (auto parent = root->superview()) root = parent;
-    return std::dynamic_pointer_cast<Window>(std::const_pointer_cast<View>(root));
+    // Superviews are owned above: walking raw pointers up the tree is safe.
+    const View* root = this;
+    while (auto parent = root->superview()) root = parent.get();
+    auto* window = dynamic_cast<const Window*>(root);
+    return window ? const_cast<Window*>(window)->sharedAs<Window>() : nullptr;
 }
 
 std::shared_ptr<View> View::viewWithTag(int tag)
 {
-    if (tag_ == tag) return std::static_pointer_cast<View>(shared_from_this());
+    if (tag_ == tag) return sharedAs<View>();
     for (auto& sub : subviews_)
         if (auto found = sub->viewWithTag(tag)) return found;
     return nullptr;
@@ -218,12 +222,14 @@ bool View::pointInside(Point point) const { return bounds_.contains(point); }
 std::shared_ptr<View> View::hitTest(Point point)
 {
     if (hidden_ || alpha_ < 0.01f || !userInteractionEnabled_) return nullptr;
+    // A view squeezed to nothing covers no point.
+    if (transform_.determinant() == 0) return nullptr;
     if (!pointInside(point)) return nullptr;
     // Copy: a subview's hit test may not change the list, but be safe against it.
     const auto subs = subviews_;
     for (auto it = subs.rbegin(); it != subs.rend(); ++it)
         if (auto hit = (*it)->hitTest((*it)->convertFromSuperview(point))) return hit;
-    return std::static_pointer_cast<View>(shared_from_this());
+    return sharedAs<View>();
 }
 
 std::shared_ptr<Responder> View::nextResponder() const
