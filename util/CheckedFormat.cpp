@@ -18,12 +18,12 @@ void skipNumber(std::string_view format, std::size_t& pos)
 }
 
 template <class T>
-std::string formatOne(const std::string& spec, T value)
+std::string formatOne(const std::string& piece, T value)
 {
-    const int length = std::snprintf(nullptr, 0, spec.c_str(), value);
-    if (length < 0) throw std::invalid_argument("the conversion \"" + spec + "\" cannot be formatted");
+    const int length = std::snprintf(nullptr, 0, piece.c_str(), value);
+    if (length < 0) throw std::invalid_argument("the conversion \"" + piece + "\" cannot be formatted");
     std::string out(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(out.data(), out.size(), spec.c_str(), value);
+    std::snprintf(out.data(), out.size(), piece.c_str(), value);
     out.resize(static_cast<std::size_t>(length));
     return out;
 }
@@ -55,17 +55,17 @@ std::string format(std::string_view format, std::span<const Argument> arguments)
         }
         if (pos >= format.size()) throw std::invalid_argument("a conversion without its letter at the end");
         const char conversion = format[pos++];
-        const std::string spec(format.substr(start, pos - start));
-        if (next >= arguments.size()) throw std::invalid_argument("more conversions than values: \"" + spec + "\"");
+        const std::string piece(format.substr(start, pos - start));
+        if (next >= arguments.size()) throw std::invalid_argument("more conversions than values: \"" + piece + "\"");
         const Argument& argument = arguments[next++];
         const bool integer = conversion == 'd' || conversion == 'i';
         const bool floating = std::string_view("fFeEgG").find(conversion) != std::string_view::npos;
         if (integer && std::holds_alternative<int>(argument)) {
-            out += formatOne(spec, std::get<int>(argument));
+            out += formatOne(piece, std::get<int>(argument));
         } else if (floating && std::holds_alternative<double>(argument)) {
-            out += formatOne(spec, std::get<double>(argument));
+            out += formatOne(piece, std::get<double>(argument));
         } else {
-            throw std::invalid_argument("the conversion \"" + spec + "\" does not fit value " + std::to_string(next));
+            throw std::invalid_argument("the conversion \"" + piece + "\" does not fit value " + std::to_string(next));
         }
     }
     return out;
