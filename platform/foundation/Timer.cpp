@@ -42,8 +42,15 @@ void Timer::fire()
         const double late = now - nextFire_;
         const double skipped = late >= interval_ ? std::floor(late / interval_) : 0.0;
         nextFire_ += (skipped + 1.0) * interval_;
-        action_(*this);
-        if (valid_ && !armed_) arm();
+        // The action runs from a local: a handler that invalidates its own timer would
+        // otherwise destroy the action (and the target it holds) while it is running.
+        Action action = std::move(action_);
+        action_ = nullptr;
+        action(*this);
+        if (valid_) {
+            action_ = std::move(action);
+            if (!armed_) arm();
+        }
     } else {
         valid_ = false;
         Action action = std::move(action_);

@@ -43,8 +43,9 @@ public:
 // An asynchronous HTTP GET through libcurl on a worker thread. It starts at once, follows
 // redirects (http and https only) and holds its delegate until it finishes, fails or is
 // cancelled. An http or https address without a host ("http:///path", as an empty host
-// setting gives) fails at once with CURLE_URL_MALFORMAT, without any lookup. While it loads it keeps itself alive, so a caller may drop its reference; only
-// `cancel` stops it, and after `cancel` no callback arrives. Main thread only.
+// setting gives) fails at once with CURLE_URL_MALFORMAT, without any lookup. While it loads
+// it keeps itself alive, so a caller may drop its reference; only `cancel` stops it, and
+// after `cancel` no callback arrives. Main thread only.
 class URLConnection : public std::enable_shared_from_this<URLConnection> {
 public:
     static constexpr std::size_t kMaxBodyBytes = 1024 * 1024;

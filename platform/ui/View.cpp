@@ -247,6 +247,17 @@ void View::describeForDriver(nlohmann::json& out) const
     if (!outletName_.empty()) out["outlet"] = outletName_;
     if (!name_.empty()) out["name"] = name_;
     out["frame"] = rectJson(frame());
+    const Rect b = bounds_;
+    const Point corners[4] = {convertPoint({b.minX(), b.minY()}, nullptr), convertPoint({b.maxX(), b.minY()}, nullptr),
+                              convertPoint({b.minX(), b.maxY()}, nullptr), convertPoint({b.maxX(), b.maxY()}, nullptr)};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Point& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    out["windowFrame"] = rectJson({x0, y0, x1 - x0, y1 - y0});
     out["hidden"] = hidden_;
     out["alpha"] = alpha_;
     if (tag_ != 0) out["tag"] = tag_;

@@ -123,6 +123,27 @@ TEST_F(RunLoopTest, TimerInvalidatedInsideItsOwnHandlerFiresNoMore)
     EXPECT_EQ(count, 2);
 }
 
+TEST_F(RunLoopTest, TimerInvalidatedInsideItsOwnHandlerKeepsItsTargetUntilTheHandlerReturns)
+{
+    struct Screen {
+        explicit Screen(bool* flag) : alive(flag) {}
+        ~Screen() { *alive = false; }
+        bool* alive;
+    };
+    bool alive = true;
+    bool aliveAfterInvalidate = false;
+    auto screen = std::make_shared<Screen>(&alive);
+    std::weak_ptr<fnd::Timer> slot;
+    fnd::replaceTimer(slot, fnd::Timer::scheduledTimer(0.5, true, [screen, &slot, &aliveAfterInvalidate](fnd::Timer&) {
+        fnd::replaceTimer(slot, nullptr); // the clock ran out: the handler stops its own timer
+        aliveAfterInvalidate = *screen->alive;
+    }));
+    screen.reset();
+    runFor(1);
+    EXPECT_TRUE(aliveAfterInvalidate);
+    EXPECT_FALSE(alive); // released once the handler has returned
+}
+
 TEST_F(RunLoopTest, OneShotTimerFiresOnce)
 {
     int count = 0;
