@@ -11,7 +11,10 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/ResourceError.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SettingsLoader.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ApplicationMain.h"
 #include "platform/ui/Device.h"
 
@@ -108,7 +111,12 @@ int drive(const Options& options, const std::string& delegateClassName)
         return fail(1, std::string("the application could not start: ") + error.what());
     }
     headless::Driver driver(backend);
-    return driver.run(std::cin, std::cout);
+    const int status = driver.run(std::cin, std::cout);
+    // The application's objects go while the platform they use is still there.
+    ui::AlertView::removeAllAlerts();
+    ui::Application::shared().reset();
+    fnd::RunLoop::main().reset();
+    return status;
 }
 } // namespace
 
