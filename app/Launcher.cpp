@@ -95,6 +95,14 @@ ui::LaunchOptions launchOptionsFrom(const Options& options, double now)
 }
 
 namespace {
+// The application's objects go while the platform they use is still there.
+void releaseApplication()
+{
+    ui::AlertView::removeAllAlerts();
+    ui::Application::shared().reset();
+    fnd::RunLoop::main().reset();
+}
+
 int drive(const Options& options, const std::string& delegateClassName)
 {
     // Standard output carries the driver's answers alone; the program's own plain output
@@ -108,14 +116,12 @@ int drive(const Options& options, const std::string& delegateClassName)
     try {
         backend.launch(ui::makeDelegate(delegateClassName), launchOptionsFrom(options, wallStart));
     } catch (const std::exception& error) {
+        releaseApplication();
         return fail(1, std::string("the application could not start: ") + error.what());
     }
     headless::Driver driver(backend);
     const int status = driver.run(std::cin, std::cout);
-    // The application's objects go while the platform they use is still there.
-    ui::AlertView::removeAllAlerts();
-    ui::Application::shared().reset();
-    fnd::RunLoop::main().reset();
+    releaseApplication();
     return status;
 }
 } // namespace
