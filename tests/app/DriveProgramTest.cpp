@@ -59,7 +59,7 @@ TEST_F(DriveProgramTest, TappingTheDemoButtonCountsAndItsAlertIsClickedThrough)
     ASSERT_EQ(first.answers.size(), 1u);
     const json* button = viewWithOutlet(first.answers[0], "pressBtn");
     ASSERT_NE(button, nullptr);
-    const json frame = (*button)["frame"];
+    const json frame = (*button)["windowFrame"];
     const std::string x = std::to_string(frame[0].get<double>() + frame[2].get<double>() / 2);
     const std::string y = std::to_string(frame[1].get<double>() + frame[3].get<double>() / 2);
     const std::string tap = "tap " + x + " " + y + "\n";
@@ -84,7 +84,7 @@ TEST_F(DriveProgramTest, TreeOnATabletDescribesA768By1024Window)
     const auto run = drive("tree\n", {"--device", "tablet"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.answers.size(), 1u); // the end of the input ends the run
-    EXPECT_EQ(run.answers[0]["window"]["frame"], json({0, 0, 768, 1024}));
+    EXPECT_EQ(run.answers[0]["window"]["windowFrame"], json({0, 0, 768, 1024}));
 }
 
 TEST_F(DriveProgramTest, LaunchOptionsReachTheDelegate)
