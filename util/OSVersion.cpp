@@ -1,0 +1,23 @@
+#include "util/DeviceFacts.h"
+#include "util/TextNumbers.h"
+#include "util/Util.h"
+
+namespace Util {
+
+namespace {
+std::string systemVersion()
+{
+    const auto& facts = deviceFacts();
+    return facts.systemVersion ? facts.systemVersion() : std::string();
+}
+
+bool versionBeginsWith(std::string_view prefix) { return systemVersion().starts_with(prefix); }
+} // namespace
+
+bool isOS4() { return versionBeginsWith("4."); }
+bool isOS5() { return versionBeginsWith("5."); }
+bool isOS6() { return versionBeginsWith("6."); }
+bool isOS7() { return versionBeginsWith("7."); }
+bool isOS7orHigher() { return TextNumbers::floatValue(systemVersion()) >= 7.0f; }
+
+} // namespace Util
