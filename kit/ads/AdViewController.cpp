@@ -29,6 +29,12 @@ std::shared_ptr<AdViewController> AdViewController::self()
     return me;
 }
 
+ads::AdNetworks& AdViewController::networks()
+{
+    if (!networks_) networks_ = ads::AdNetworks::standard();
+    return *networks_;
+}
+
 // --- Rotation -------------------------------------------------------------------------------
 
 double AdViewController::displayLimit() const
@@ -69,7 +75,6 @@ bool AdViewController::requestLater(const std::shared_ptr<Object>& object)
 
 void AdViewController::initializeAd()
 {
-    if (!networks_) networks_ = ads::AdNetworks::standard();
     auto container = view();
     // A second call starts afresh rather than running two rotations.
     if (checkAdTimer_) checkAdTimer_->invalidate();
@@ -103,7 +108,7 @@ void AdViewController::initializeAd()
 
 std::shared_ptr<ads::mobfox::VideoInterstitialViewController> AdViewController::makeMobFoxVideoInterstitial()
 {
-    auto interstitial = networks_->makeMobFoxVideoInterstitial();
+    auto interstitial = networks().makeMobFoxVideoInterstitial();
     interstitial->setDelegate(std::static_pointer_cast<ads::mobfox::VideoInterstitialViewControllerDelegate>(self()));
     interstitial->setLocationAwareAdverts(false);
     interstitial->setRequestURL(ads::mobfox::videoRequestURL());
@@ -114,7 +119,6 @@ std::shared_ptr<ads::mobfox::VideoInterstitialViewController> AdViewController::
 
 void AdViewController::loadAd()
 {
-    if (!networks_) networks_ = ads::AdNetworks::standard();
     adShowing_ = true;
     fnd::logf("Loading ad %d", adType_);
     auto me = self();
@@ -125,34 +129,34 @@ void AdViewController::loadAd()
     std::shared_ptr<ads::mobfox::BannerView> mobfoxBanner;
     switch (adType_) {
     case kIAd: {
-        auto iadBanner = networks_->makeIAdBannerView(ui::Rect{0, 0, 0, 0});
+        auto iadBanner = networks().makeIAdBannerView(ui::Rect{0, 0, 0, 0});
         iadBanner->setRequiredContentSizeIdentifiers({ads::iad::kContentSizeIdentifierPortrait});
         iadBanner->setCurrentContentSizeIdentifier(ads::iad::kContentSizeIdentifierPortrait);
         iadBanner->setBackgroundColor(ui::Color::clear());
         iadBanner->setDelegate(std::static_pointer_cast<ads::iad::BannerViewDelegate>(me));
         banner = iadBanner;
-        if (Util::isIPad()) fullscreen = networks_->makeIAdInterstitialAd();
+        if (Util::isIPad()) fullscreen = networks().makeIAdInterstitialAd();
         break;
     }
     case kAdMob: {
-        auto admobBanner = networks_->makeAdMobBannerView(ads::admob::AdSize::SmartBannerPortrait);
+        auto admobBanner = networks().makeAdMobBannerView(ads::admob::AdSize::SmartBannerPortrait);
         admobBanner->setAdUnitID(AdMobAdUnitID());
         admobBanner->setRootViewController(std::static_pointer_cast<ui::ViewController>(me));
         admobBanner->setDelegate(std::static_pointer_cast<ads::admob::BannerViewDelegate>(me));
         banner = admobBanner;
-        auto interstitial = networks_->makeAdMobInterstitial();
+        auto interstitial = networks().makeAdMobInterstitial();
         interstitial->setAdUnitID(AdMobAdUnitID());
         fullscreen = interstitial;
         break;
     }
     case kGreystripe: {
         const std::weak_ptr<ads::greystripe::AdDelegate> delegate = std::static_pointer_cast<ads::greystripe::AdDelegate>(me);
-        banner = networks_->makeGreystripeBannerView(delegate);
-        fullscreen = networks_->makeGreystripeFullscreenAd(delegate);
+        banner = networks().makeGreystripeBannerView(delegate);
+        fullscreen = networks().makeGreystripeFullscreenAd(delegate);
         break;
     }
     default: {
-        mobfoxBanner = networks_->makeMobFoxBannerView();
+        mobfoxBanner = networks().makeMobFoxBannerView();
         mobfoxBanner->setRequestURL(ads::mobfox::bannerRequestURL());
         mobfoxBanner->setAllowDelegateAssignmentToRequestAd(false);
         mobfoxBanner->setDelegate(std::static_pointer_cast<ads::mobfox::BannerViewDelegate>(me));
@@ -276,7 +280,7 @@ bool AdViewController::showFullscreenAd()
         if (!iadAd->isLoaded()) return false;
         fullAdShowing_ = true;
         iadAd->presentFromViewController(*this);
-        setFullscreenAd(networks_->makeIAdInterstitialAd());
+        setFullscreenAd(networks().makeIAdInterstitialAd());
         return true;
     }
     if (auto admobAd = std::dynamic_pointer_cast<ads::admob::Interstitial>(held)) {
@@ -284,7 +288,7 @@ bool AdViewController::showFullscreenAd()
         if (!presenting) return false;
         fullAdShowing_ = true;
         presenting->presentFromRootViewController(*this);
-        auto fresh = networks_->makeAdMobInterstitial();
+        auto fresh = networks().makeAdMobInterstitial();
         fresh->setAdUnitID(AdMobAdUnitID());
         setFullscreenAd(fresh);
         fresh->loadRequest(ads::admob::Request::request());
@@ -295,7 +299,7 @@ bool AdViewController::showFullscreenAd()
         if (!displaying) return false;
         fullAdShowing_ = true;
         displaying->displayFromViewController(*this);
-        auto fresh = networks_->makeGreystripeFullscreenAd(std::static_pointer_cast<ads::greystripe::AdDelegate>(self()));
+        auto fresh = networks().makeGreystripeFullscreenAd(std::static_pointer_cast<ads::greystripe::AdDelegate>(self()));
         setFullscreenAd(fresh);
         fetchLater(fresh);
         return true;

@@ -124,6 +124,7 @@ public:
 
 private:
     std::shared_ptr<AdViewController> self();
+    ads::AdNetworks& networks();
     void armDisplayLimit(double delay);
     void cancelDisplayLimit();
     // Asks the object to fetch (or request) 2 s from now, when it offers the operation;

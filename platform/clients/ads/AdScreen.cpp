@@ -40,11 +40,14 @@ void AdScreenController::loadView()
     picture_->setImage(media::Image::named(content_.image));
     root->addSubview(picture_);
 
+    // The buttons reach this controller weakly: its view may outlive it in a window.
+    const std::weak_ptr<AdScreenController> weak = sharedAs<AdScreenController>();
     if (onPictureTapped_) {
         auto tapArea = ui::View::make<ui::Button>(picture_->frame());
         tapArea->setName("AdScreenPicture");
-        tapArea->addAction([this] {
-            if (onPictureTapped_) onPictureTapped_();
+        tapArea->addAction([weak] {
+            auto self = weak.lock();
+            if (self && self->onPictureTapped_) self->onPictureTapped_();
         });
         root->addSubview(tapArea);
     }
@@ -62,7 +65,9 @@ void AdScreenController::loadView()
     closeButton_->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
     closeButton_->setBackgroundColor(ui::Color{0, 0, 0, 0.6f});
     closeButton_->setName("AdScreenClose");
-    closeButton_->addAction([this] { close(); });
+    closeButton_->addAction([weak] {
+        if (auto self = weak.lock()) self->close();
+    });
     root->addSubview(closeButton_);
 }
 
@@ -73,6 +78,8 @@ void AdScreenController::close()
     // The presenter lets go of this controller while it dismisses it; it stays alive to the end.
     auto keep = sharedAs<AdScreenController>();
     dismissViewController();
+    // Without a presenter (it has gone meanwhile) the screen takes itself away.
+    if (isViewLoaded() && view()->superview()) view()->removeFromSuperview();
     if (auto closed = std::exchange(onClosed_, nullptr)) closed();
 }
 

@@ -364,4 +364,24 @@ TEST_F(AdClientsTest, AClientDroppedWhileItsRequestIsUnderWaySendsNothing)
     EXPECT_EQ(recorder->take(), (Events{"admob: loaded"})); // the kept one's only
 }
 
+TEST_F(AdClientsTest, AnAdScreenWhosePresenterWentClosesItselfAndTellsItsOwner)
+{
+    int closed = 0;
+    auto screen = std::make_shared<ads::AdScreenController>(ads::AdContent{"ad_one.png", "https://ads.example.net/1"},
+                                                            [&] { ++closed; });
+    {
+        auto presenter = std::make_shared<ui::ViewController>();
+        root->view()->addSubview(presenter->view());
+        ASSERT_TRUE(ads::presentAdScreen(*presenter, screen));
+        EXPECT_EQ(screen->view()->superview(), window);
+        EXPECT_FALSE(ads::presentAdScreen(*presenter, std::make_shared<ads::AdScreenController>(ads::AdContent{}, nullptr)));
+        presenter->view()->removeFromSuperview();
+    }
+    tap(screen->closeButton()->frame().center());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(screen->view()->superview(), nullptr);
+    screen->close();
+    EXPECT_EQ(closed, 1); // once
+}
+
 } // namespace
