@@ -12,7 +12,7 @@
 
 namespace ads {
 
-// The common part of the banner clients: a banner view of one network's kind that asks its ad
+// What the banner clients share: a banner view of one network's kind that asks its ad
 // server, draws the ad it gets, and opens the ad's own screen when tapped. Each network says
 // in the hooks what it tells its delegate. Made through `make`, so the view is shared-owned
 // before its picture goes in.

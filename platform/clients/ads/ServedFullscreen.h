@@ -10,7 +10,7 @@
 
 namespace ads {
 
-// The common part of the full-screen clients: one ad asked of the server, held until it is
+// What the full-screen clients share: one ad asked of the server, held until it is
 // presented over the window, which uses it up.
 class ServedFullscreen {
 public:
