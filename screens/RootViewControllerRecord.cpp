@@ -1,0 +1,27 @@
+#include <cstdlib>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "screens/RootViewController.h"
+
+void RootViewController::getApplicationSettings()
+{
+    record_ = PlayerRecord{};
+    const PlayerRecord::Loaded loaded = PlayerRecord::load();
+    if (loaded.stored == PlayerRecord::Stored::None) {
+        saveApplicationSettings();
+        return;
+    }
+    record_ = loaded.record;
+
+    // One load in eight shows the hint balloon, drawn afresh from the present second.
+    srandom(static_cast<unsigned>(static_cast<long long>(fnd::timeIntervalSinceReferenceDate())));
+    if ((random() & 7) == 0) showSocialDistroBalloon();
+
+    if (loaded.stored == PlayerRecord::Stored::Unusable) saveApplicationSettings();
+}
+
+void RootViewController::saveApplicationSettings()
+{
+    if (!PlayerRecord::save(record_)) fnd::log("The player record could not be written");
+}
