@@ -9,7 +9,7 @@
 #include <openssl/rand.h>
 
 #include "platform/foundation/Log.h"
-#include "util/DeviceFacts.h"
+#include "platform/ui/Device.h"
 #include "util/HashAddition.h"
 #include "util/Util.h"
 
@@ -122,8 +122,8 @@ std::optional<std::string> getWifiMac()
 
 std::optional<std::string> getUUID()
 {
-    if (const auto& vendor = deviceFacts().identifierForVendor) {
-        auto identifier = vendor();
+    if (const auto* vendor = dynamic_cast<const ui::VendorIdentifierCapable*>(&ui::Device::current())) {
+        auto identifier = vendor->identifierForVendor();
         if (!identifier) return std::nullopt;
         std::transform(identifier->begin(), identifier->end(), identifier->begin(),
                        [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });

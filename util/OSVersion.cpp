@@ -1,15 +1,11 @@
-#include "util/DeviceFacts.h"
+#include "platform/ui/Device.h"
 #include "util/TextNumbers.h"
 #include "util/Util.h"
 
 namespace Util {
 
 namespace {
-std::string systemVersion()
-{
-    const auto& facts = deviceFacts();
-    return facts.systemVersion ? facts.systemVersion() : std::string();
-}
+std::string systemVersion() { return ui::Device::current().systemVersion(); }
 
 bool versionBeginsWith(std::string_view prefix) { return systemVersion().starts_with(prefix); }
 } // namespace

@@ -1,14 +1,33 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+namespace media {
+class Image;
+}
+namespace ui {
+class Button;
+struct Color;
+} // namespace ui
+
 // The device helpers of `Util`: stateless operations that every layer asks. Each answer is
-// computed afresh from what the platform reports (see DeviceFacts.h); nothing is cached.
-// The game's parameters and the award row height reopen this namespace in their own folders.
+// computed afresh from the current device and main screen (ui::Device, ui::Screen); nothing is
+// cached. The game's parameters and the award row height reopen this namespace in their own
+// folders.
 namespace Util {
+
+// The three kinds of device that sizes, layouts and game parameters depend on.
+enum class DeviceKind { Tablet, TallPhone, OtherPhone };
+
+// A tablet: the device answers the interface idiom and it is the pad idiom. A device that does
+// not answer it is a phone.
+bool isIPad();
+// A tall phone: not a tablet, and the main screen is more than 480 points high.
+bool isIPhone5();
 
 // OS version tests on the device's version text. The prefix tests compare text: "7" and
 // "10.0" match none of them. isOS7orHigher reads the leading number ("7" and "10.0" pass).
@@ -17,6 +36,31 @@ bool isOS5();
 bool isOS6();
 bool isOS7();
 bool isOS7orHigher();
+
+// The main screen's size in whole points (cut toward zero); 0 without a main screen.
+int getFrameWidth();
+int getFrameHeight();
+
+// Tablet when isIPad, tall phone when isIPhone5, else other phone.
+DeviceKind getDeviceKind();
+
+// The picture of that file name (extension included) in the application's resources; null
+// when there is none.
+std::shared_ptr<media::Image> getImage(std::string_view name);
+
+// A layout file name for this device: "-iPad" appended on a tablet, unchanged on phones (tall
+// phones' "-568h" names are chosen by the caller).
+std::string getNibName(std::string_view name);
+
+// One title, or one title colour, for the states normal, highlighted, selected and disabled.
+void setButtonTitle(ui::Button& button, const std::string& title);
+void setButtonTitleColor(ui::Button& button, const ui::Color& color);
+// Shrinks the title font of a button whose current title is longer than `maxChars` UTF-16
+// units: the whole part of the present point size, less one point per unit over the limit, at
+// least 10 points. Each call starts from the font the button has then.
+void adjustButtonFontSize(ui::Button& button, int maxChars);
+// setButtonTitle, then adjustButtonFontSize with the same limit.
+void setButtonTitleAndAdjustFontSize(ui::Button& button, const std::string& title, int maxChars);
 
 // The store link of a product page: "itms-apps://HOST/app/idID" from OS 7 on, otherwise
 // "http://HOST/WebObjects/MZStore.woa/wa/viewSoftware?id=ID&mt=8"; HOST is the setting

@@ -24,9 +24,9 @@ protected:
         if (!kind.empty()) std::filesystem::create_directories(net.path() / name / kind);
     }
 
-    static void offerVendorIdentifier(std::optional<std::string> identifier)
+    void offerVendorIdentifier(std::optional<std::string> identifier)
     {
-        Util::setDeviceFacts({.systemVersion = {}, .identifierForVendor = [identifier] { return identifier; }});
+        describeDevice({.systemVersion = {}, .idiom = {}, .identifierForVendor = identifier});
     }
 
     foundationtest::TempDir net;
