@@ -49,13 +49,15 @@ std::optional<PlayerRecord> PlayerRecord::fromText(std::string_view text)
     return record;
 }
 
-PlayerRecord::Loaded PlayerRecord::load()
+namespace PlayerRecordStore {
+
+Loaded load()
 {
-    const auto stored = fnd::UserDefaults::standard().stringForKey(kDefaultsKey);
+    const auto stored = fnd::UserDefaults::standard().stringForKey(PlayerRecord::kDefaultsKey);
     if (!stored) return {};
     try {
         if (const auto decoded = EnDeV::deData(*stored)) {
-            if (const auto record = fromText(*decoded)) return {Stored::Usable, *record};
+            if (const auto record = PlayerRecord::fromText(*decoded)) return {Stored::Usable, *record};
         }
     } catch (const std::exception&) {
         // A body too short for its positions, or anything else the codec throws: unusable.
@@ -63,9 +65,11 @@ PlayerRecord::Loaded PlayerRecord::load()
     return {Stored::Unusable, PlayerRecord{}};
 }
 
-bool PlayerRecord::save(const PlayerRecord& record)
+bool save(const PlayerRecord& record)
 {
     auto& defaults = fnd::UserDefaults::standard();
-    defaults.setObject(EnDeV::enData(record.text()), kDefaultsKey);
+    defaults.setObject(EnDeV::enData(record.text()), PlayerRecord::kDefaultsKey);
     return defaults.synchronize();
 }
+
+} // namespace PlayerRecordStore

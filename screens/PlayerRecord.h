@@ -25,20 +25,26 @@ struct PlayerRecord {
     // first piece is sound on only when it is exactly "1"; the counts are read as the leading
     // whole number of their piece (0 when there is none, clipped to the 32-bit range).
     static std::optional<PlayerRecord> fromText(std::string_view text);
-
-    // What the store holds.
-    enum class Stored {
-        None,     // nothing under the key
-        Usable,   // a record that decodes into five fields
-        Unusable, // a value the codec rejects, or that does not give five fields
-    };
-    struct Loaded {
-        Stored stored = Stored::None;
-        PlayerRecord record; // the defaults unless the stored value was usable
-    };
-    // Reads the user defaults. Nothing of a partly read record survives a failure.
-    static Loaded load();
-    // Seals the record text, stores it under the key and writes the user defaults at once.
-    // Answers whether the file was written.
-    static bool save(const PlayerRecord& record);
 };
+
+// The record in the user defaults.
+namespace PlayerRecordStore {
+
+enum class Stored {
+    None,     // nothing under the key
+    Usable,   // a value that decodes into five fields
+    Unusable, // a value the codec rejects, or that does not give five fields
+};
+
+struct Loaded {
+    Stored stored = Stored::None;
+    PlayerRecord record; // the defaults unless the stored value was usable
+};
+
+// Reads the user defaults. Nothing of a partly read record survives a failure.
+Loaded load();
+// Seals the record text, stores it under the key and writes the user defaults at once.
+// Answers whether the file was written.
+bool save(const PlayerRecord& record);
+
+} // namespace PlayerRecordStore

@@ -7,8 +7,8 @@
 void RootViewController::getApplicationSettings()
 {
     record_ = PlayerRecord{};
-    const PlayerRecord::Loaded loaded = PlayerRecord::load();
-    if (loaded.stored == PlayerRecord::Stored::None) {
+    const PlayerRecordStore::Loaded loaded = PlayerRecordStore::load();
+    if (loaded.stored == PlayerRecordStore::Stored::None) {
         saveApplicationSettings();
         return;
     }
@@ -18,10 +18,10 @@ void RootViewController::getApplicationSettings()
     srandom(static_cast<unsigned>(static_cast<long long>(fnd::timeIntervalSinceReferenceDate())));
     if ((random() & 7) == 0) showSocialDistroBalloon();
 
-    if (loaded.stored == PlayerRecord::Stored::Unusable) saveApplicationSettings();
+    if (loaded.stored == PlayerRecordStore::Stored::Unusable) saveApplicationSettings();
 }
 
 void RootViewController::saveApplicationSettings()
 {
-    if (!PlayerRecord::save(record_)) fnd::log("The player record could not be written");
+    if (!PlayerRecordStore::save(record_)) fnd::log("The player record could not be written");
 }
