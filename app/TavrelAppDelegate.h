@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/ApplicationDelegate.h"
+#include "screens/ShellAccess.h"
 
 class RootViewController;
 
@@ -14,7 +15,7 @@ class Window;
 // The application delegate: conducts the launch and routes what the platform delivers. The
 // game and the screens reach the shell through it: its menu controller `rootVC` and its own
 // operations.
-class TavrelAppDelegate : public ui::ApplicationDelegate {
+class TavrelAppDelegate : public ui::ApplicationDelegate, public RootViewControllerProvider {
 public:
     static constexpr const char* kClassName = "TavrelAppDelegate";
 
@@ -33,6 +34,7 @@ public:
     void setWindow(std::shared_ptr<ui::Window> window) { window_ = std::move(window); }
     const std::shared_ptr<RootViewController>& rootVC() const { return rootVC_; }
     void setRootVC(std::shared_ptr<RootViewController> controller) { rootVC_ = std::move(controller); }
+    std::shared_ptr<RootViewController> rootViewController() const override { return rootVC_; }
 
     // The full edition's store page: its link, and opening it.
     std::string getFullVersionAppLink() const;

@@ -9,6 +9,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/clients/ads/MobFox.h"
+#include "screens/BottomBannerAdDelegate.h"
 #include "util/Util.h"
 
 namespace {
@@ -29,12 +31,14 @@ std::string menuLayoutName()
 
 RootViewController::RootViewController() : RootViewController(menuLayoutName()) {}
 
-RootViewController::RootViewController(std::string layoutName) : ui::ViewController(std::move(layoutName)) {}
+RootViewController::RootViewController(std::string layoutName) : kit::AdViewController(std::move(layoutName)) {}
 
 RootViewController::~RootViewController()
 {
     stopTimer();
     for (const auto id : sounds_) media::disposeSystemSound(id);
+    if (bottomBannerAd_ && bottomBannerAd_->superview()) bottomBannerAd_->removeFromSuperview();
+    bottomBannerAd_.reset();
 }
 
 void RootViewController::registerBindings(ui::Binder& binder)
@@ -58,7 +62,7 @@ void RootViewController::registerBindings(ui::Binder& binder)
 
 void RootViewController::viewDidLoad()
 {
-    ui::ViewController::viewDidLoad();
+    kit::AdViewController::viewDidLoad();
     getApplicationSettings();
     loadTime_ = static_cast<std::int32_t>(fnd::timeIntervalSinceReferenceDate());
     playTimeInterval_ = kFirstPlayTimeInterval;
@@ -69,6 +73,9 @@ void RootViewController::viewDidLoad()
     Util::setButtonTitleAndAdjustFontSize(*moreGamesBtn_, fnd::localized("MoreGamesTitle"), kTitleMaxChars);
     showSoundFace();
     createSounds();
+    initializeAd();
+    // After the top ad area: the bottom banner is placed from the in-house banner.
+    if (Util::isIPhone5()) initializeBottomAd();
     startTimer();
 }
 

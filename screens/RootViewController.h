@@ -6,13 +6,18 @@
 #include <memory>
 #include <string>
 
+#include "kit/ads/AdViewController.h"
 #include "platform/foundation/Timer.h"
 #include "platform/media/SoundPlayer.h"
-#include "platform/ui/ViewController.h"
 #include "screens/PlayerRecord.h"
 #include "screens/ScreenId.h"
 
+class BottomBannerAdDelegate;
 class IVCCallback;
+
+namespace ads::mobfox {
+class BannerView;
+}
 
 namespace ui {
 class Button;
@@ -22,8 +27,11 @@ class Label;
 
 // The application's main controller, alive for the whole run. Its own view is the main menu;
 // it also holds the player record, the five application sounds (so one switch mutes the game
-// and every screen), the current theme, and switches between the screens with page curls.
-class RootViewController : public ui::ViewController {
+// and every screen), the current theme, and switches between the screens with page curls. As
+// the ad controller of the application it answers the ad networks' ids, pauses a game in view
+// while the player is inside an ad, and on a tall phone carries a second banner at the bottom.
+// Held by a shared pointer.
+class RootViewController : public kit::AdViewController {
 public:
     // Makes a screen's controller from its layout file name. The game and the other screens
     // install theirs; a screen without one is not opened.
@@ -131,6 +139,25 @@ public:
     std::int32_t getPlayMoreUnlockCount() const;
     std::string getPlayMoreUnlockText() const;
 
+    // --- Bottom banner and ad glue --------------------------------------------------------
+    // Makes the tall phone's bottom banner, placed from the in-house banner: as far from the
+    // bottom edge as that one from the top, 5 points higher and 5 points left of the middle.
+    void initializeBottomAd();
+    // The base's bookkeeping first, then the game in view is paused or resumed.
+    void adPressed() override;
+    void adDismissed() override;
+    std::string AdMobAdUnitID() override;
+    std::string MobFoxAppID() override;
+    std::string MyAdsExcludeID() override;
+    std::string greystripeAppId() override;
+    const std::shared_ptr<ads::mobfox::BannerView>& bottomBannerAd() const { return bottomBannerAd_; }
+    void setBottomBannerAd(std::shared_ptr<ads::mobfox::BannerView> banner) { bottomBannerAd_ = std::move(banner); }
+    const std::shared_ptr<BottomBannerAdDelegate>& bottomBannerAdDelegate() const { return bottomBannerAdDelegate_; }
+    void setBottomBannerAdDelegate(std::shared_ptr<BottomBannerAdDelegate> delegate)
+    {
+        bottomBannerAdDelegate_ = std::move(delegate);
+    }
+
 private:
     enum Sound { ButtonSound, CorrectSound, WrongSound, HintSound, TimesupSound, SoundCount };
 
@@ -157,6 +184,9 @@ private:
     std::string baseThemeImgName_;
     std::int32_t numThemeIcons_ = 0;
     double themeMultiplier_ = 0.0;
+
+    std::shared_ptr<ads::mobfox::BannerView> bottomBannerAd_;
+    std::shared_ptr<BottomBannerAdDelegate> bottomBannerAdDelegate_;
 
     std::shared_ptr<ui::Label> playLabel_;
     std::shared_ptr<ui::Button> scoresBtn_;

@@ -1,4 +1,5 @@
 #include "game/IVCCallback.h"
+#include "platform/clients/ads/MobFox.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/View.h"
@@ -106,6 +107,7 @@ void RootViewController::toggleView(ScreenId id)
             if (leaving) leaving->viewDidDisappear(true);
             arriving->viewDidAppear(true);
         }, onStop);
+        if (bottomBannerAd_) bottomBannerAd_->setHidden(hide);
     } else {
         startTimer();
         ui::transition(container, ui::TransitionKind::CurlDown, kCurlDuration, [&] {
@@ -115,7 +117,11 @@ void RootViewController::toggleView(ScreenId id)
                 leaving->viewDidDisappear(true);
             }
         }, onStop);
+        if (bottomBannerAd_) bottomBannerAd_->setHidden(true);
     }
+
+    hideAd(hide);
+    if (bottomBannerAd_) container->bringSubviewToFront(bottomBannerAd_);
 }
 
 void RootViewController::releaseAllViews()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,14 +17,14 @@ class StandInScreen : public ui::ViewController, public IVCCallback, public Paus
 public:
     explicit StandInScreen(std::string layout) : requestedLayout(std::move(layout)) {}
 
-    void viewDidLoad() override { events.push_back("viewDidLoad"); }
-    void viewWillAppear(bool) override { events.push_back("viewWillAppear"); }
-    void viewDidAppear(bool) override { events.push_back("viewDidAppear"); }
-    void viewWillDisappear(bool) override { events.push_back("viewWillDisappear"); }
-    void viewDidDisappear(bool) override { events.push_back("viewDidDisappear"); }
-    void activateTouch() override { events.push_back("activateTouch"); }
-    void pauseGame() override { events.push_back("pauseGame"); }
-    void resumeGame() override { events.push_back("resumeGame"); }
+    void viewDidLoad() override { note("viewDidLoad"); }
+    void viewWillAppear(bool) override { note("viewWillAppear"); }
+    void viewDidAppear(bool) override { note("viewDidAppear"); }
+    void viewWillDisappear(bool) override { note("viewWillDisappear"); }
+    void viewDidDisappear(bool) override { note("viewDidDisappear"); }
+    void activateTouch() override { note("activateTouch"); }
+    void pauseGame() override { note("pauseGame"); }
+    void resumeGame() override { note("resumeGame"); }
 
     int count(const std::string& event) const
     {
@@ -34,6 +35,15 @@ public:
 
     std::string requestedLayout;
     std::vector<std::string> events;
+    // Runs at each event, as it is told (to read the world at that moment).
+    std::function<void(const std::string& event)> onEvent;
+
+private:
+    void note(const std::string& event)
+    {
+        events.push_back(event);
+        if (onEvent) onEvent(event);
+    }
 };
 
 // Installs stand-in screens for ids 1 to 5 and keeps every one made, weakly, in order.

@@ -1,0 +1,9 @@
+#include "screens/ShellAccess.h"
+
+#include "platform/ui/Application.h"
+
+std::shared_ptr<RootViewController> sharedRootVC()
+{
+    const auto provider = ui::Application::shared().delegateAs<RootViewControllerProvider>();
+    return provider ? provider->rootViewController() : nullptr;
+}
