@@ -1,0 +1,118 @@
+#include "app/CommandLine.h"
+
+#include <functional>
+
+#include "app/IsoTime.h"
+
+namespace app {
+
+namespace {
+struct OptionSpec {
+    const char* name;
+    const char* valueName; // null: a flag without a value
+    const char* help;
+    std::function<void(Options&, const std::string& value)> apply;
+};
+
+nlohmann::json jsonObjectOption(const char* option, const std::string& value)
+{
+    nlohmann::json parsed;
+    try {
+        parsed = nlohmann::json::parse(value);
+    } catch (const nlohmann::json::parse_error& error) {
+        throw UsageError(std::string(option) + ": not valid JSON: " + error.what());
+    }
+    if (!parsed.is_object()) throw UsageError(std::string(option) + ": expected a JSON object");
+    return parsed;
+}
+
+const std::vector<OptionSpec>& optionTable()
+{
+    static const std::vector<OptionSpec> table = {
+        {"--help", nullptr, "show this help and exit", [](Options& o, const std::string&) { o.help = true; }},
+        {"--version", nullptr, "show the version and exit", [](Options& o, const std::string&) { o.version = true; }},
+        {"--drive", nullptr, "run headless, one driver command per line on standard input, one JSON answer per line",
+         [](Options& o, const std::string&) { o.drive = true; }},
+        {"--device", "phone|tall|tablet", "device profile: 320x480, 320x568 (default) or 768x1024 points",
+         [](Options& o, const std::string& v) {
+             if (v != "phone" && v != "tall" && v != "tablet")
+                 throw UsageError("--device: expected phone, tall or tablet, not '" + v + "'");
+             o.device = v;
+         }},
+        {"--os", "VERSION", "OS version text the device reports (default 6.1)",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) throw UsageError("--os: the version must not be empty");
+             o.osVersion = v;
+         }},
+        {"--data-dir", "DIR", "data folder (default $XDG_DATA_HOME/tavro-lite)",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) throw UsageError("--data-dir: the folder must not be empty");
+             o.dataDir = v;
+         }},
+        {"--now", "ISO-8601", "wall clock at start, e.g. 2025-06-01T12:00:00Z (headless runs)",
+         [](Options& o, const std::string& v) {
+             o.now = parseIsoDateTime(v);
+             if (!o.now) throw UsageError("--now: expected an ISO-8601 time such as 2025-06-01T12:00:00Z, not '" + v + "'");
+         }},
+        {"--settings", "FILE", "settings file merged over the shipped and the user's settings (repeatable)",
+         [](Options& o, const std::string& v) { o.settingsFiles.push_back(v); }},
+        {"--setting", "KEY=VALUE", "one setting, over every settings file (repeatable)",
+         [](Options& o, const std::string& v) {
+             const auto equals = v.find('=');
+             if (equals == std::string::npos || equals == 0) throw UsageError("--setting: expected KEY=VALUE, not '" + v + "'");
+             o.settingAssignments.push_back(v);
+         }},
+        {"--open-url", "URL", "hand the application a URL to open right after launch",
+         [](Options& o, const std::string& v) { o.openURL = v; }},
+        {"--launch-push", "JSON", "launch as if from a tapped push notification with this payload",
+         [](Options& o, const std::string& v) { o.launchPush = jsonObjectOption("--launch-push", v); }},
+        {"--launch-local", "JSON", "launch as if from a tapped reminder with this user information",
+         [](Options& o, const std::string& v) { o.launchLocal = jsonObjectOption("--launch-local", v); }},
+    };
+    return table;
+}
+} // namespace
+
+Options parseCommandLine(const std::vector<std::string>& arguments)
+{
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const auto equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        const OptionSpec* spec = nullptr;
+        for (const auto& candidate : optionTable()) {
+            if (name == candidate.name) spec = &candidate;
+        }
+        if (!spec || name.rfind("--", 0) != 0) throw UsageError("unknown option '" + argument + "' (see --help)");
+        std::string value;
+        if (spec->valueName) {
+            if (equals != std::string::npos) {
+                value = argument.substr(equals + 1);
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            } else {
+                throw UsageError(std::string(spec->name) + ": missing " + spec->valueName);
+            }
+        } else if (equals != std::string::npos) {
+            throw UsageError(std::string(spec->name) + " takes no value");
+        }
+        spec->apply(options, value);
+    }
+    return options;
+}
+
+std::string helpText()
+{
+    std::string text = "Usage: tavro-lite [OPTION]...\n";
+    for (const auto& spec : optionTable()) {
+        std::string left = std::string("  ") + spec.name;
+        if (spec.valueName) left += std::string(" ") + spec.valueName;
+        if (left.size() < 32) left.resize(32, ' ');
+        else left += "  ";
+        text += left + spec.help + "\n";
+    }
+    return text;
+}
+
+} // namespace app

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+// What the command line asks for.
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool drive = false;                         // --drive: headless, commands on standard input
+    std::string device = "tall";                // --device phone|tall|tablet
+    std::string osVersion = "6.1";              // --os VERSION
+    std::optional<std::filesystem::path> dataDir; // --data-dir DIR
+    std::optional<double> now;                  // --now ISO-8601, as reference-date seconds
+    std::vector<std::string> settingsFiles;     // --settings FILE (repeatable)
+    std::vector<std::string> settingAssignments; // --setting KEY=VALUE (repeatable)
+    std::optional<std::string> openURL;         // --open-url URL
+    std::optional<nlohmann::json> launchPush;   // --launch-push JSON (an object)
+    std::optional<nlohmann::json> launchLocal;  // --launch-local JSON (an object)
+};
+
+// A command line that cannot be followed; the message says why.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the arguments after the program name. Options take their value as the next argument
+// or after "=" ("--device tablet", "--device=tablet"). Throws UsageError.
+Options parseCommandLine(const std::vector<std::string>& arguments);
+
+// The --help text: a usage line, then every option on one line.
+std::string helpText();
+
+} // namespace app

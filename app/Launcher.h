@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "platform/ui/LaunchOptions.h"
+
+namespace app {
+
+// Resource folders in lookup order: $TAVRO_RESOURCES when set, else the source tree's
+// "resources" (or, for an installed program, <prefix>/share/tavro-lite/resources); then the
+// build's generated "resources" when present.
+std::vector<std::filesystem::path> resourceDirectories();
+
+// Sets the platform up from the options: process name, resources, settings, data folder and
+// device. A settings file or value that cannot be used throws UsageError; a broken resource
+// throws fnd::ResourceError.
+void preparePlatform(const Options& options);
+
+// The launch options the command line asks for (--open-url, --launch-push, --launch-local).
+ui::LaunchOptions launchOptionsFrom(const Options& options, double now);
+
+// The whole program after main(): reads the command line, prepares the platform, makes the
+// delegate of the named class and runs it (headless under the driver with --drive).
+// Answers the exit status: 0 done, 1 the application could not start, 2 a bad command line
+// or a file it names that cannot be used.
+int runFromCommandLine(int argc, char** argv, const std::string& delegateClassName);
+
+// Installs runFromCommandLine as the application host of ui::applicationMain.
+void installCommandLineHost();
+
+} // namespace app

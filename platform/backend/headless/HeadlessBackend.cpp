@@ -1,0 +1,81 @@
+#include "platform/backend/headless/HeadlessBackend.h"
+
+#include <algorithm>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/media/SystemSound.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+
+namespace headless {
+
+HeadlessBackend::HeadlessBackend(double wallStart)
+    : clock_(std::make_shared<fnd::ManualClock>(wallStart)), sounds_(std::make_shared<media::SoundRecorder>())
+{
+    fnd::setClock(clock_);
+    media::setSoundPlayer(sounds_);
+    ui::Application::shared().setURLOpener(nullptr);
+}
+
+HeadlessBackend::~HeadlessBackend()
+{
+    media::setSoundPlayer(nullptr);
+    fnd::setClock(nullptr);
+}
+
+bool HeadlessBackend::launch(std::shared_ptr<ui::ApplicationDelegate> delegate, const ui::LaunchOptions& options)
+{
+    const bool answer = ui::Application::shared().launch(std::move(delegate), options);
+    runDue();
+    return answer;
+}
+
+void HeadlessBackend::runFor(double seconds) { runUntil(clock_->monotonic() + seconds); }
+
+void HeadlessBackend::runUntil(double time)
+{
+    // Stops at each moment something falls due, to notice alerts as they come up.
+    auto& loop = fnd::RunLoop::main();
+    for (;;) {
+        const double next = loop.nextFireTime();
+        if (next < 0 || next > time) break;
+        loop.runUntil(std::max(next, clock_->monotonic()));
+        noticeAlerts();
+    }
+    loop.runUntil(time);
+    noticeAlerts();
+}
+
+void HeadlessBackend::noticeAlerts()
+{
+    std::erase_if(seenAlerts_, [](const std::weak_ptr<ui::AlertView>& seen) { return seen.expired(); });
+    for (const auto& alert : ui::AlertView::visibleAlerts()) {
+        const bool known = std::any_of(seenAlerts_.begin(), seenAlerts_.end(),
+                                       [&](const std::weak_ptr<ui::AlertView>& seen) { return seen.lock() == alert; });
+        if (known) continue;
+        seenAlerts_.push_back(alert);
+        ShownAlert shown{alert->title(), alert->message(), {}, alert->tag(), clock_->monotonic()};
+        for (int i = 0; i < alert->numberOfButtons(); ++i) shown.buttons.push_back(alert->buttonTitleAtIndex(i));
+        alerts_.push_back(std::move(shown));
+    }
+}
+
+void HeadlessBackend::runDue()
+{
+    // Work due now may schedule more for the next turn; a few turns settle it, and the bound
+    // keeps a task that always reschedules itself from holding the driver.
+    constexpr int kMaxTurns = 100;
+    for (int turn = 0; turn < kMaxTurns && fnd::RunLoop::main().runDue() > 0; ++turn) {
+    }
+    noticeAlerts();
+}
+
+void HeadlessBackend::terminate()
+{
+    ui::Application::shared().terminate();
+    runDue();
+}
+
+const std::vector<std::string>& HeadlessBackend::urlsOpened() const { return ui::Application::shared().openedURLs(); }
+
+} // namespace headless

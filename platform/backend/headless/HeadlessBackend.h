@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+#include "platform/media/SoundPlayer.h"
+#include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/LaunchOptions.h"
+
+namespace ui {
+class AlertView;
+}
+
+namespace headless {
+
+// An alert as it came up: its texts, buttons (index order), tag and the clock's time.
+struct ShownAlert {
+    std::string title;
+    std::string message;
+    std::vector<std::string> buttons;
+    int tag = 0;
+    double time = 0.0;
+};
+
+// Runs the application without a window on a manual clock, and records what a player would
+// see or hear: sounds played, URLs opened, alerts shown. Time moves only through runFor.
+// One at a time per process.
+class HeadlessBackend {
+public:
+    // Installs a manual clock whose wall time starts at `wallStart` (seconds since the
+    // reference date) and whose monotonic time starts at 0, a sound recorder, and no URL
+    // opener (URLs are recorded only). The previous clock and sound player come back when the
+    // backend goes.
+    explicit HeadlessBackend(double wallStart);
+    ~HeadlessBackend();
+    HeadlessBackend(const HeadlessBackend&) = delete;
+    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
+    fnd::ManualClock& clock() { return *clock_; }
+    // Monotonic seconds since the backend started.
+    double now() const { return clock_->monotonic(); }
+
+    // Launches the application with the delegate, then runs what is due at once.
+    bool launch(std::shared_ptr<ui::ApplicationDelegate> delegate, const ui::LaunchOptions& options = {});
+    // Moves the clock forward by `seconds`, running every timer, delayed call and animation end
+    // that falls due, each at its own time.
+    void runFor(double seconds);
+    // Runs what is due now without moving the clock, and what that schedules for the next
+    // turns (up to 100 turns).
+    void runDue();
+    // Ends the application (willTerminate).
+    void terminate();
+
+    const std::vector<media::PlayedSound>& soundsPlayed() const { return sounds_->plays(); }
+    const std::vector<std::string>& urlsOpened() const;
+    // Every alert that came up, in order. Alerts are noticed after each command's steps and
+    // each moment the clock stops at, so one shown and taken away in the same instant is missed.
+    const std::vector<ShownAlert>& alertsShown() const { return alerts_; }
+
+private:
+    void noticeAlerts();
+    void runUntil(double time);
+
+    std::shared_ptr<fnd::ManualClock> clock_;
+    std::shared_ptr<media::SoundRecorder> sounds_;
+    std::vector<ShownAlert> alerts_;
+    std::vector<std::weak_ptr<ui::AlertView>> seenAlerts_;
+};
+
+} // namespace headless

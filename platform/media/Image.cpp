@@ -1,0 +1,72 @@
+#include "platform/media/Image.h"
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <map>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/ResourceError.h"
+
+namespace media {
+
+namespace {
+
+std::map<std::filesystem::path, std::shared_ptr<Image>>& cache()
+{
+    static std::map<std::filesystem::path, std::shared_ptr<Image>> images;
+    return images;
+}
+
+std::uint32_t bigEndian(const unsigned char* p)
+{
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+}
+
+// Width and height from the PNG signature and its first chunk, which must be IHDR.
+std::pair<int, int> readPngSize(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw fnd::ResourceError(file.string(), "", "cannot be read");
+    std::array<unsigned char, 24> head{};
+    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (in.gcount() != static_cast<std::streamsize>(head.size()) || !std::equal(kSignature, kSignature + 8, head.begin()) ||
+        std::string_view(reinterpret_cast<const char*>(head.data() + 12), 4) != "IHDR")
+        throw fnd::ResourceError(file.string(), "", "not a PNG image");
+    const std::uint32_t width = bigEndian(head.data() + 16), height = bigEndian(head.data() + 20);
+    if (width == 0 || height == 0 || width > 1u << 16 || height > 1u << 16)
+        throw fnd::ResourceError(file.string(), "", "PNG image of an impossible size");
+    return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+} // namespace
+
+Image::Image(std::string name, std::filesystem::path path, int pixelWidth, int pixelHeight)
+    : name_(std::move(name)), path_(std::move(path)), pixelWidth_(pixelWidth), pixelHeight_(pixelHeight)
+{
+}
+
+std::shared_ptr<Image> Image::named(std::string_view name)
+{
+    if (name.empty()) return nullptr;
+    std::string_view stem = name, ext = "png";
+    if (auto dot = name.rfind('.'); dot != std::string_view::npos && dot > 0) {
+        stem = name.substr(0, dot);
+        ext = name.substr(dot + 1);
+    }
+    // A name never climbs out of the resource folders.
+    if (stem.find('/') != std::string_view::npos || stem.find('\\') != std::string_view::npos) return nullptr;
+    auto path = fnd::Bundle::main().pathForResource(stem, ext);
+    if (!path) return nullptr;
+    auto& images = cache();
+    if (auto it = images.find(*path); it != images.end()) return it->second;
+    const auto [width, height] = readPngSize(*path);
+    auto image = std::make_shared<Image>(std::string(name), *path, width, height);
+    images.emplace(*path, image);
+    return image;
+}
+
+void Image::clearCache() { cache().clear(); }
+
+} // namespace media

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+namespace ui {
+
+enum class ActivityIndicatorStyle { WhiteLarge = 0, White = 1, Gray = 2 };
+
+// A spinning busy sign. While `hidesWhenStopped` holds (the default) it is hidden whenever it
+// is not animating.
+class ActivityIndicatorView : public View {
+public:
+    explicit ActivityIndicatorView(ActivityIndicatorStyle style = ActivityIndicatorStyle::White);
+    explicit ActivityIndicatorView(const Rect& frame);
+
+    std::string className() const override { return "ActivityIndicatorView"; }
+
+    void startAnimating();
+    void stopAnimating();
+    bool isAnimating() const { return animating_; }
+    bool hidesWhenStopped() const { return hidesWhenStopped_; }
+    void setHidesWhenStopped(bool hides);
+    ActivityIndicatorStyle style() const { return style_; }
+    void setStyle(ActivityIndicatorStyle style) { style_ = style; }
+
+    void describeForDriver(nlohmann::json& out) const override;
+
+private:
+    ActivityIndicatorStyle style_;
+    bool animating_ = false;
+    bool hidesWhenStopped_ = true;
+};
+
+} // namespace ui

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+
+enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
+enum class BaselineAdjustment { AlignBaselines = 0, AlignCenters = 1, None = 2 };
+
+// A text. It takes no touches of its own.
+class Label : public View {
+public:
+    Label();
+    explicit Label(const Rect& frame);
+
+    std::string className() const override { return "Label"; }
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text) { text_ = std::move(text); }
+    const Font& font() const { return font_; }
+    void setFont(const Font& font) { font_ = font; }
+    const Color& textColor() const { return textColor_; }
+    void setTextColor(const Color& color) { textColor_ = color; }
+    TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; }
+    BaselineAdjustment baselineAdjustment() const { return baseline_; }
+    void setBaselineAdjustment(BaselineAdjustment adjustment) { baseline_ = adjustment; }
+    // No shadow while the shadow colour is clear.
+    const Color& shadowColor() const { return shadowColor_; }
+    void setShadowColor(const Color& color) { shadowColor_ = color; }
+    Size shadowOffset() const { return shadowOffset_; }
+    void setShadowOffset(Size offset) { shadowOffset_ = offset; }
+    // 0 means as many lines as the text needs.
+    int numberOfLines() const { return numberOfLines_; }
+    void setNumberOfLines(int lines) { numberOfLines_ = lines; }
+
+    void describeForDriver(nlohmann::json& out) const override;
+
+private:
+    std::string text_;
+    Font font_ = Font::systemFont(17);
+    Color textColor_ = Color::black();
+    TextAlignment alignment_ = TextAlignment::Left;
+    BaselineAdjustment baseline_ = BaselineAdjustment::AlignBaselines;
+    Color shadowColor_ = Color::clear();
+    Size shadowOffset_{0, -1};
+    int numberOfLines_ = 1;
+};
+
+} // namespace ui

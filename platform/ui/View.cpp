@@ -1,0 +1,251 @@
+#include "platform/ui/View.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/Clock.h"
+#include "platform/ui/Transition.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+namespace {
+
+double now() { return fnd::clock().monotonic(); }
+
+nlohmann::json rectJson(const Rect& r) { return {r.origin.x, r.origin.y, r.size.width, r.size.height}; }
+
+} // namespace
+
+View::View() = default;
+
+View::View(const Rect& frame) { setFrame(frame); }
+
+View::~View()
+{
+    for (auto& sub : subviews_) sub->superview_.reset();
+}
+
+Rect View::frame() const
+{
+    const Size size = bounds_.size;
+    const Rect local{-size.width * 0.5f, -size.height * 0.5f, size.width, size.height};
+    Rect r = transform_.isIdentity() ? local : Transform{transform_.a, transform_.b, transform_.c, transform_.d, 0, 0}.applyToRect(local);
+    r.origin.x += center_.x + transform_.tx;
+    r.origin.y += center_.y + transform_.ty;
+    return r;
+}
+
+void View::setFrame(const Rect& frame)
+{
+    Size size{frame.maxX() - frame.minX(), frame.maxY() - frame.minY()};
+    if (!transform_.isIdentity()) {
+        const Transform linear{transform_.a, transform_.b, transform_.c, transform_.d, 0, 0};
+        const Rect local = linear.inverted().applyToRect({0, 0, size.width, size.height});
+        size = local.size;
+    }
+    setBounds({bounds_.origin, size});
+    setCenter({frame.midX() - transform_.tx, frame.midY() - transform_.ty});
+}
+
+void View::setBounds(const Rect& bounds) { bounds_ = bounds; }
+
+void View::setCenter(Point center)
+{
+    detail::propertyWillChange(centerAnim_, presentationCenter(), now());
+    center_ = center;
+}
+
+void View::setTransform(const Transform& transform)
+{
+    detail::propertyWillChange(transformAnim_, presentationTransform(), now());
+    transform_ = transform;
+}
+
+void View::setAlpha(float alpha)
+{
+    detail::propertyWillChange(alphaAnim_, presentationAlpha(), now());
+    alpha_ = std::clamp(alpha, 0.0f, 1.0f);
+}
+
+Point View::presentationCenter() const { return detail::presentationValue(centerAnim_, center_, now()); }
+float View::presentationAlpha() const { return detail::presentationValue(alphaAnim_, alpha_, now()); }
+Transform View::presentationTransform() const { return detail::presentationValue(transformAnim_, transform_, now()); }
+
+std::vector<std::shared_ptr<View>>::iterator View::find(const View* view)
+{
+    return std::find_if(subviews_.begin(), subviews_.end(), [&](const auto& sub) { return sub.get() == view; });
+}
+
+void View::adopt(std::shared_ptr<View>& view)
+{
+    if (!view) throw std::invalid_argument("View: no subview given");
+    if (view.get() == this || isDescendantOf(view.get()))
+        throw std::invalid_argument("View: a view cannot become a subview of itself or of its own subview");
+    view->removeFromSuperview();
+    view->superview_ = std::static_pointer_cast<View>(shared_from_this());
+}
+
+void View::addSubview(std::shared_ptr<View> view) { insertSubview(std::move(view), subviews_.size()); }
+
+void View::insertSubview(std::shared_ptr<View> view, std::size_t index)
+{
+    // A view already here moves: count the index without it.
+    if (view && view->superview_.lock().get() == this) {
+        auto it = find(view.get());
+        if (static_cast<std::size_t>(it - subviews_.begin()) < index && index > 0) --index;
+    }
+    adopt(view);
+    index = std::min(index, subviews_.size());
+    View& added = *view;
+    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), std::move(view));
+    didAddSubview(added);
+}
+
+void View::insertSubviewAbove(std::shared_ptr<View> view, const View* sibling)
+{
+    if (!view || view.get() == sibling) return;
+    if (view->superview_.lock().get() == this) view->removeFromSuperview();
+    auto it = find(sibling);
+    insertSubview(std::move(view), it == subviews_.end() ? subviews_.size() : static_cast<std::size_t>(it - subviews_.begin()) + 1);
+}
+
+void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling)
+{
+    if (!view || view.get() == sibling) return;
+    if (view->superview_.lock().get() == this) view->removeFromSuperview();
+    auto it = find(sibling);
+    insertSubview(std::move(view), it == subviews_.end() ? subviews_.size() : static_cast<std::size_t>(it - subviews_.begin()));
+}
+
+void View::bringSubviewToFront(const View* view)
+{
+    auto it = find(view);
+    if (it == subviews_.end()) return;
+    std::rotate(it, it + 1, subviews_.end());
+}
+
+void View::sendSubviewToBack(const View* view)
+{
+    auto it = find(view);
+    if (it == subviews_.end()) return;
+    std::rotate(subviews_.begin(), it, it + 1);
+}
+
+void View::removeFromSuperview()
+{
+    auto parent = superview_.lock();
+    superview_.reset();
+    if (!parent) return;
+    auto it = parent->find(this);
+    if (it == parent->subviews_.end()) return;
+    // Keep this view alive until the erase is done, even when the superview held its last owner.
+    auto keep = *it;
+    parent->subviews_.erase(it);
+}
+
+bool View::isDescendantOf(const View* ancestor) const
+{
+    for (auto v = superview(); v; v = v->superview())
+        if (v.get() == ancestor) return true;
+    return false;
+}
+
+std::shared_ptr<Window> View::window() const
+{
+    std::shared_ptr<const View> root = std::static_pointer_cast<const View>(shared_from_this());
+    while (auto parent = root->superview()) root = parent;
+    return std::dynamic_pointer_cast<Window>(std::const_pointer_cast<View>(root));
+}
+
+std::shared_ptr<View> View::viewWithTag(int tag)
+{
+    if (tag_ == tag) return std::static_pointer_cast<View>(shared_from_this());
+    for (auto& sub : subviews_)
+        if (auto found = sub->viewWithTag(tag)) return found;
+    return nullptr;
+}
+
+Point View::convertFromSuperview(Point p) const
+{
+    const Transform linear{transform_.a, transform_.b, transform_.c, transform_.d, 0, 0};
+    const Point offset{p.x - center_.x - transform_.tx, p.y - center_.y - transform_.ty};
+    const Point local = transform_.isIdentity() ? offset : linear.inverted().apply(offset);
+    return {local.x + bounds_.origin.x + bounds_.size.width * 0.5f, local.y + bounds_.origin.y + bounds_.size.height * 0.5f};
+}
+
+Point View::convertToSuperview(Point p) const
+{
+    const Point offset{p.x - bounds_.origin.x - bounds_.size.width * 0.5f, p.y - bounds_.origin.y - bounds_.size.height * 0.5f};
+    const Transform linear{transform_.a, transform_.b, transform_.c, transform_.d, 0, 0};
+    const Point moved = transform_.isIdentity() ? offset : linear.apply(offset);
+    return {moved.x + center_.x + transform_.tx, moved.y + center_.y + transform_.ty};
+}
+
+namespace {
+
+// From the root's coordinates down to `view`'s.
+Point fromRoot(const View* view, Point p)
+{
+    if (!view) return p;
+    auto parent = view->superview();
+    if (!parent) return p;
+    return view->convertFromSuperview(fromRoot(parent.get(), p));
+}
+
+Point toRoot(const View* view, Point p)
+{
+    while (view) {
+        auto parent = view->superview();
+        if (!parent) break;
+        p = view->convertToSuperview(p);
+        view = parent.get();
+    }
+    return p;
+}
+
+} // namespace
+
+Point View::convertPoint(Point point, const View* toView) const { return fromRoot(toView, toRoot(this, point)); }
+
+Point View::convertPointFrom(Point point, const View* fromView) const { return fromRoot(this, toRoot(fromView, point)); }
+
+bool View::pointInside(Point point) const { return bounds_.contains(point); }
+
+std::shared_ptr<View> View::hitTest(Point point)
+{
+    if (hidden_ || alpha_ < 0.01f || !userInteractionEnabled_) return nullptr;
+    if (!pointInside(point)) return nullptr;
+    // Copy: a subview's hit test may not change the list, but be safe against it.
+    const auto subs = subviews_;
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+        if (auto hit = (*it)->hitTest((*it)->convertFromSuperview(point))) return hit;
+    return std::static_pointer_cast<View>(shared_from_this());
+}
+
+std::shared_ptr<Responder> View::nextResponder() const
+{
+    if (controller_) {
+        if (auto owned = controller_->weak_from_this().lock()) return owned;
+        return std::shared_ptr<Responder>(std::shared_ptr<Responder>{}, controller_);
+    }
+    return superview();
+}
+
+void View::describeForDriver(nlohmann::json& out) const
+{
+    out["class"] = className();
+    if (!outletName_.empty()) out["outlet"] = outletName_;
+    if (!name_.empty()) out["name"] = name_;
+    out["frame"] = rectJson(frame());
+    out["hidden"] = hidden_;
+    out["alpha"] = alpha_;
+    if (tag_ != 0) out["tag"] = tag_;
+    if (!userInteractionEnabled_) out["interaction"] = false;
+    if (backgroundColor_.a > 0) out["background"] = backgroundColor_.hex();
+}
+
+} // namespace ui

@@ -1,0 +1,76 @@
+#include "platform/ui/ViewController.h"
+
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+ViewController::ViewController(std::string layoutName) : layoutName_(std::move(layoutName)) {}
+
+ViewController::~ViewController()
+{
+    if (view_ && view_->controller_ == this) view_->controller_ = nullptr;
+    if (presented_) presented_->presenting_ = nullptr;
+}
+
+std::shared_ptr<View> ViewController::view()
+{
+    if (!view_) {
+        loadView();
+        if (!view_) setView(View::make());
+        viewDidLoad();
+    }
+    return view_;
+}
+
+void ViewController::setView(std::shared_ptr<View> view)
+{
+    if (view_ && view_->controller_ == this) view_->controller_ = nullptr;
+    view_ = std::move(view);
+    if (view_) view_->controller_ = this;
+}
+
+void ViewController::loadView() { setView(View::make()); }
+
+std::shared_ptr<Responder> ViewController::nextResponder() const
+{
+    return view_ ? view_->superview() : nullptr;
+}
+
+void ViewController::presentViewController(std::shared_ptr<ViewController> controller, bool animated)
+{
+    if (!controller || presented_) return;
+    presented_ = controller;
+    controller->presenting_ = this;
+    auto covered = view();
+    auto window = covered->window();
+    if (!window) window = Window::keyWindow();
+    auto shown = controller->view();
+    viewWillDisappear(animated);
+    controller->viewWillAppear(animated);
+    if (window) {
+        shown->setFrame(window->bounds());
+        window->addSubview(shown);
+    }
+    viewDidDisappear(animated);
+    controller->viewDidAppear(animated);
+}
+
+void ViewController::dismissViewController(bool animated)
+{
+    // Sent to the presented controller, it dismisses itself through its presenter.
+    if (!presented_) {
+        if (presenting_) presenting_->dismissViewController(animated);
+        return;
+    }
+    auto controller = std::move(presented_);
+    presented_.reset();
+    controller->presenting_ = nullptr;
+    controller->viewWillDisappear(animated);
+    viewWillAppear(animated);
+    if (controller->isViewLoaded()) controller->view()->removeFromSuperview();
+    controller->viewDidDisappear(animated);
+    viewDidAppear(animated);
+}
+
+} // namespace ui

@@ -1,0 +1,129 @@
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+
+#include "platform/ui/ViewController.h"
+
+namespace ui {
+
+namespace {
+
+std::weak_ptr<Window>& keySlot()
+{
+    static std::weak_ptr<Window> key;
+    return key;
+}
+
+} // namespace
+
+Window::~Window() = default;
+
+std::shared_ptr<Window> Window::keyWindow() { return keySlot().lock(); }
+
+void Window::makeKeyAndVisible()
+{
+    keySlot() = sharedAs<Window>();
+    setHidden(false);
+}
+
+bool Window::isKeyWindow() const { return keySlot().lock().get() == this; }
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller)
+{
+    if (rootViewController_ == controller) return;
+    if (rootViewController_ && rootViewController_->isViewLoaded()) {
+        auto old = rootViewController_->view();
+        if (old->superview().get() == this) old->removeFromSuperview();
+    }
+    rootViewController_ = std::move(controller);
+    if (rootViewController_) {
+        auto view = rootViewController_->view();
+        view->setFrame(bounds());
+        addSubview(view);
+    }
+}
+
+std::vector<std::shared_ptr<View>> Window::modalViews() const
+{
+    std::vector<std::shared_ptr<View>> views;
+    for (const auto& weak : modal_)
+        if (auto view = weak.lock(); view && view->superview().get() == this) views.push_back(view);
+    return views;
+}
+
+void Window::addModalView(std::shared_ptr<View> view)
+{
+    if (!view) return;
+    removeModalView(view.get());
+    modal_.push_back(view);
+    cancelTouch();
+    addSubview(std::move(view));
+}
+
+void Window::removeModalView(const View* view)
+{
+    std::erase_if(modal_, [&](const std::weak_ptr<View>& weak) {
+        auto held = weak.lock();
+        return !held || held.get() == view;
+    });
+    for (const auto& sub : subviews())
+        if (sub.get() == view) {
+            sub->removeFromSuperview();
+            break;
+        }
+}
+
+void Window::didAddSubview(View&)
+{
+    // Modal views stay above everything else, newest on top.
+    for (const auto& modal : modalViews()) bringSubviewToFront(modal.get());
+}
+
+std::shared_ptr<View> Window::touchedView(Point location)
+{
+    const auto modal = modalViews();
+    if (!modal.empty()) {
+        // The topmost modal view takes every touch, on its buttons or anywhere else.
+        const auto& top = modal.back();
+        auto hit = top->hitTest(top->convertPointFrom(location, nullptr));
+        return hit ? hit : top;
+    }
+    return hitTest(location);
+}
+
+void Window::touchBegan(Point location)
+{
+    if (touch_) touchEnded(touch_->windowLocation());
+    auto view = touchedView(location);
+    if (!view) return;
+    touch_.emplace(view, location);
+    const Touch touch = *touch_;
+    view->touchesBegan(touch);
+}
+
+void Window::touchMoved(Point location)
+{
+    if (!touch_) return;
+    touch_->moveTo(location, TouchPhase::Moved);
+    const Touch touch = *touch_;
+    touch.view()->touchesMoved(touch);
+}
+
+void Window::touchEnded(Point location)
+{
+    if (!touch_) return;
+    touch_->moveTo(location, TouchPhase::Ended);
+    const Touch touch = *touch_;
+    touch_.reset();
+    touch.view()->touchesEnded(touch);
+}
+
+void Window::cancelTouch()
+{
+    if (!touch_) return;
+    auto view = touch_->view();
+    touch_.reset();
+    view->trackingCancelled();
+}
+
+} // namespace ui

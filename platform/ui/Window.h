@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/ui/Touch.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+
+class ViewController;
+
+// The root of what is drawn. A backend hands it the finger's events in window coordinates; it
+// finds the touched view (the alerts first: while one shows, touches go to the topmost alert
+// alone), keeps that view for the whole touch and delivers began, moved and ended to it.
+class Window : public View {
+public:
+    Window() = default;
+    explicit Window(const Rect& frame) : View(frame) {}
+    ~Window() override;
+
+    std::string className() const override { return "Window"; }
+
+    // The key window: set by `makeKeyAndVisible`, not owned.
+    static std::shared_ptr<Window> keyWindow();
+    void makeKeyAndVisible();
+    bool isKeyWindow() const;
+
+    // The controller whose view fills the window; setting one adds its view.
+    const std::shared_ptr<ViewController>& rootViewController() const { return rootViewController_; }
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+
+    void touchBegan(Point location);
+    void touchMoved(Point location);
+    void touchEnded(Point location);
+    // The touch under way, or null.
+    const Touch* activeTouch() const { return touch_ ? &*touch_ : nullptr; }
+    // Forgets the touch under way: its view gets no more of it (only `trackingCancelled`).
+    void cancelTouch();
+
+    // Modal views (alerts) lie above every other subview, newest on top; while one is in the
+    // window, touches go to the topmost alone. Adding one forgets a touch under way.
+    void addModalView(std::shared_ptr<View> view);
+    void removeModalView(const View* view);
+    std::vector<std::shared_ptr<View>> modalViews() const;
+
+protected:
+    void didAddSubview(View& subview) override;
+
+private:
+    std::shared_ptr<View> touchedView(Point location);
+
+    std::shared_ptr<ViewController> rootViewController_;
+    std::optional<Touch> touch_;
+    std::vector<std::weak_ptr<View>> modal_;
+};
+
+} // namespace ui
