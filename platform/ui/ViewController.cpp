@@ -1,5 +1,7 @@
 #include "platform/ui/ViewController.h"
 
+#include "platform/ui/Binder.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -30,7 +32,16 @@ void ViewController::setView(std::shared_ptr<View> view)
     if (view_) view_->controller_ = this;
 }
 
-void ViewController::loadView() { setView(View::make()); }
+void ViewController::loadView()
+{
+    if (layoutName_.empty()) {
+        setView(View::make());
+        return;
+    }
+    Binder binder;
+    registerBindings(binder);
+    setView(loadLayout(layoutName_, binder));
+}
 
 std::shared_ptr<Responder> ViewController::nextResponder() const
 {
