@@ -1,0 +1,67 @@
+#include "platform/backend/sdl/SdlSoundPlayer.h"
+
+#include <SDL.h>
+
+#include "platform/foundation/Log.h"
+
+namespace sdl {
+
+SdlSoundPlayer::SdlSoundPlayer() : mixer_(format_.channels)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        fnd::logf("No audio device, sounds are silent: %s", SDL_GetError());
+        return;
+    }
+    audioInitialised_ = true;
+    SDL_AudioSpec wanted{};
+    wanted.freq = format_.rate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = static_cast<Uint8>(format_.channels);
+    wanted.samples = 1024;
+    wanted.callback = &SdlSoundPlayer::feed;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    // No changes allowed: SDL converts our format to the device's.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device_ == 0) {
+        fnd::logf("No audio device, sounds are silent: %s", SDL_GetError());
+        return;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlSoundPlayer::~SdlSoundPlayer()
+{
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (audioInitialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlSoundPlayer::feed(void* self, std::uint8_t* stream, int length)
+{
+    auto& player = *static_cast<SdlSoundPlayer*>(self);
+    const auto frames = static_cast<std::size_t>(length) / (sizeof(float) * static_cast<std::size_t>(player.format_.channels));
+    player.mixer_.mix(reinterpret_cast<float*>(stream), frames);
+}
+
+void SdlSoundPlayer::prepare(media::SystemSoundID id, const std::string& name, const std::filesystem::path& file)
+{
+    if (!hasDevice()) return;
+    auto known = decoded_.find(file);
+    if (known == decoded_.end()) {
+        auto sound = decodeSoundFile(file, format_);
+        SoundMixer::Samples samples;
+        if (sound.ok()) samples = std::make_shared<const std::vector<float>>(std::move(sound.samples));
+        else fnd::logf("Sound %s cannot be decoded, it stays silent: %s", file.c_str(), sound.error.c_str());
+        known = decoded_.emplace(file, std::move(samples)).first;
+    }
+    if (known->second) sounds_[id] = known->second;
+}
+
+void SdlSoundPlayer::play(media::SystemSoundID id, const std::string&)
+{
+    if (auto it = sounds_.find(id); it != sounds_.end()) mixer_.start(it->second);
+}
+
+void SdlSoundPlayer::release(media::SystemSoundID id) { sounds_.erase(id); }
+
+} // namespace sdl
