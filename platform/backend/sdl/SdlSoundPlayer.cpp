@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 
 namespace sdl {
 
@@ -13,6 +14,24 @@ SdlSoundPlayer::SdlSoundPlayer() : mixer_(format_.channels)
         return;
     }
     audioInitialised_ = true;
+    available_ = openDevice();
+    if (!available_) {
+        fnd::logf("No audio device, sounds are silent: %s", SDL_GetError());
+        return;
+    }
+    closeWhenQuietAfter(kQuietClose);
+}
+
+SdlSoundPlayer::~SdlSoundPlayer()
+{
+    fnd::RunLoop::main().cancelPreviousPerformRequests(closeTarget_.get());
+    closeDevice();
+    if (audioInitialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlSoundPlayer::openDevice()
+{
+    if (device_ != 0) return true;
     SDL_AudioSpec wanted{};
     wanted.freq = format_.rate;
     wanted.format = AUDIO_F32SYS;
@@ -23,17 +42,27 @@ SdlSoundPlayer::SdlSoundPlayer() : mixer_(format_.channels)
     SDL_AudioSpec obtained{};
     // No changes allowed: SDL converts our format to the device's.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device_ == 0) {
-        fnd::logf("No audio device, sounds are silent: %s", SDL_GetError());
-        return;
-    }
+    if (device_ == 0) return false;
     SDL_PauseAudioDevice(device_, 0);
+    return true;
 }
 
-SdlSoundPlayer::~SdlSoundPlayer()
+void SdlSoundPlayer::closeDevice()
 {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
-    if (audioInitialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    mixer_.stopAll();
+}
+
+void SdlSoundPlayer::closeWhenQuietAfter(double seconds)
+{
+    auto& loop = fnd::RunLoop::main();
+    loop.cancelPreviousPerformRequests(closeTarget_.get(), "closeWhenQuiet", {});
+    loop.performAfter(seconds, closeTarget_, "closeWhenQuiet", {}, [this] {
+        if (mixer_.playingCount() == 0) closeDevice();
+        else closeWhenQuietAfter(kQuietClose);
+    });
 }
 
 void SdlSoundPlayer::feed(void* self, std::uint8_t* stream, int length)
@@ -59,7 +88,12 @@ void SdlSoundPlayer::prepare(media::SystemSoundID id, const std::string& name, c
 
 void SdlSoundPlayer::play(media::SystemSoundID id, const std::string&)
 {
-    if (auto it = sounds_.find(id); it != sounds_.end()) mixer_.start(it->second);
+    auto it = sounds_.find(id);
+    if (it == sounds_.end() || !it->second) return;
+    if (!openDevice()) return; // the device went away: silent, as without one
+    mixer_.start(it->second);
+    const double seconds = static_cast<double>(it->second->size()) / (format_.rate * format_.channels);
+    closeWhenQuietAfter(seconds + kQuietClose);
 }
 
 void SdlSoundPlayer::release(media::SystemSoundID id) { sounds_.erase(id); }
