@@ -94,6 +94,10 @@ std::optional<std::string> SdlBackend::openWindow(const std::string& title, int 
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return std::string("SDL cannot draw into the window: ") + SDL_GetError();
     painter_ = std::make_unique<Painter>(renderer_);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    fnd::logf("Window of %d x %d pixels (scale %d), drawn by SDL's %s renderer on %s", width, height, scale_,
+              info.name ? info.name : "unknown", driver.c_str());
 
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_);
