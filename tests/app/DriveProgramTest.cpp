@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -128,6 +130,31 @@ TEST_F(DriveProgramTest, TheSoundSwitchIsStoredAndKeptForTheNextRun)
     ASSERT_EQ(next.answers.at(2)["sounds"].size(), 1u);
     EXPECT_EQ(next.answers.at(2)["sounds"][0]["name"], "button_click");
     EXPECT_EQ((*viewWithOutlet(next.answers.at(3), "soundOnBtn"))["visible"], true);
+}
+
+TEST_F(DriveProgramTest, AScreenshotOfTheMenuOnEveryDeviceAndACleanExit)
+{
+    struct Case {
+        const char* device;
+        std::uint32_t width;
+        std::uint32_t height;
+    };
+    for (const auto& c : {Case{"phone", 320, 480}, Case{"tall", 320, 568}, Case{"tablet", 768, 1024}}) {
+        const auto file = data.path() / (std::string(c.device) + ".png");
+        const auto result = testsupport::runProgram({TAVRO_LITE_BINARY, "--screenshot", file.string(), "--wait", "9",
+                                                     "--device", c.device, "--data-dir", data.path().string()});
+        EXPECT_EQ(result.exitCode, 0) << c.device << ": " << result.err;
+        std::ifstream png(file, std::ios::binary);
+        unsigned char header[24] = {};
+        png.read(reinterpret_cast<char*>(header), sizeof header);
+        ASSERT_TRUE(png) << c.device;
+        const auto be32 = [&](int at) {
+            return std::uint32_t(header[at]) << 24 | std::uint32_t(header[at + 1]) << 16 | std::uint32_t(header[at + 2]) << 8 |
+                   std::uint32_t(header[at + 3]);
+        };
+        EXPECT_EQ(be32(16), c.width) << c.device;
+        EXPECT_EQ(be32(20), c.height) << c.device;
+    }
 }
 
 TEST_F(DriveProgramTest, TreeOnATabletDescribesA768By1024Window)
