@@ -9,6 +9,8 @@
 #include "screens/RootViewController.h"
 #include "util/Util.h"
 
+namespace app {
+
 namespace {
 
 // Bytes as the platform describes a data object: "<" hexadecimal in groups of four bytes ">".
@@ -36,12 +38,14 @@ std::shared_ptr<TavrelAppDelegate> TavrelAppDelegate::shared()
     return ui::Application::shared().delegateAs<TavrelAppDelegate>();
 }
 
+std::shared_ptr<game::GameShell> TavrelAppDelegate::gameShell() const { return rootVC_; }
+
 void TavrelAppDelegate::loadMainLayout()
 {
     ui::Binder binder;
     binder.outlet("window", window_);
     ui::loadLayout(Util::getNibName(Util::isIPhone5() ? "MainWindow-568h" : "MainWindow"), binder);
-    rootVC_ = std::make_shared<RootViewController>();
+    rootVC_ = std::make_shared<screens::RootViewController>();
 }
 
 bool TavrelAppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions*)
@@ -80,3 +84,5 @@ std::string TavrelAppDelegate::getFullVersionAppLink() const
 }
 
 void TavrelAppDelegate::getFullVersionApp() const { ui::Application::shared().openURL(getFullVersionAppLink()); }
+
+} // namespace app

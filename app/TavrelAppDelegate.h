@@ -3,19 +3,25 @@
 #include <memory>
 #include <string>
 
+#include "game/GameShell.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "screens/ShellAccess.h"
 
+namespace screens {
 class RootViewController;
-
+}
 namespace ui {
 class Window;
 }
 
+namespace app {
+
 // The application delegate: conducts the launch and routes what the platform delivers. The
 // game and the screens reach the shell through it: its menu controller `rootVC` and its own
 // operations.
-class TavrelAppDelegate : public ui::ApplicationDelegate, public RootViewControllerProvider {
+class TavrelAppDelegate : public ui::ApplicationDelegate,
+                          public screens::RootViewControllerProvider,
+                          public game::GameShellProvider {
 public:
     static constexpr const char* kClassName = "TavrelAppDelegate";
 
@@ -32,9 +38,10 @@ public:
 
     std::shared_ptr<ui::Window> window() const override { return window_; }
     void setWindow(std::shared_ptr<ui::Window> window) { window_ = std::move(window); }
-    const std::shared_ptr<RootViewController>& rootVC() const { return rootVC_; }
-    void setRootVC(std::shared_ptr<RootViewController> controller) { rootVC_ = std::move(controller); }
-    std::shared_ptr<RootViewController> rootViewController() const override { return rootVC_; }
+    const std::shared_ptr<screens::RootViewController>& rootVC() const { return rootVC_; }
+    void setRootVC(std::shared_ptr<screens::RootViewController> controller) { rootVC_ = std::move(controller); }
+    std::shared_ptr<screens::RootViewController> rootViewController() const override { return rootVC_; }
+    std::shared_ptr<game::GameShell> gameShell() const override;
 
     // The full edition's store page: its link, and opening it.
     std::string getFullVersionAppLink() const;
@@ -47,5 +54,7 @@ private:
     void loadMainLayout();
 
     std::shared_ptr<ui::Window> window_;
-    std::shared_ptr<RootViewController> rootVC_;
+    std::shared_ptr<screens::RootViewController> rootVC_;
 };
+
+} // namespace app

@@ -8,7 +8,7 @@
 int main(int argc, char** argv)
 {
     app::installCommandLineHost();
-    const int status = ui::applicationMain(argc, argv, ui::delegateClassName<TavrelAppDelegate>());
+    const int status = ui::applicationMain(argc, argv, ui::delegateClassName<app::TavrelAppDelegate>());
     // The application's objects go while the run loop and the other services they use are
     // still there, not among the process's static objects at exit.
     ui::AlertView::removeAllAlerts();

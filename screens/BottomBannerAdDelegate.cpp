@@ -3,6 +3,8 @@
 #include "screens/RootViewController.h"
 #include "screens/ShellAccess.h"
 
+namespace screens {
+
 std::string BottomBannerAdDelegate::publisherIdForMobFoxBannerView(ads::mobfox::BannerView&)
 {
     const auto menu = sharedRootVC();
@@ -18,3 +20,5 @@ void BottomBannerAdDelegate::mobfoxBannerViewActionDidFinish(ads::mobfox::Banner
 {
     if (const auto menu = sharedRootVC()) menu->adDismissed();
 }
+
+} // namespace screens

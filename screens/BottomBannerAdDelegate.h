@@ -4,6 +4,8 @@
 
 #include "platform/clients/ads/MobFox.h"
 
+namespace screens {
+
 // The delegate of the tall phone's bottom banner. It holds nothing: it reaches the menu
 // controller through the application delegate, and tells it when the player enters and leaves
 // the banner's ad, so that a game in view pauses and resumes as for the top ad area.
@@ -16,3 +18,5 @@ public:
     void mobfoxBannerViewActionWillPresent(ads::mobfox::BannerView& banner) override;
     void mobfoxBannerViewActionDidFinish(ads::mobfox::BannerView& banner) override;
 };
+
+} // namespace screens

@@ -7,6 +7,8 @@
 #include "util/EnDeV.h"
 #include "util/TextNumbers.h"
 
+namespace screens {
+
 namespace {
 
 std::vector<std::string_view> pieces(std::string_view text)
@@ -73,3 +75,5 @@ bool save(const PlayerRecord& record)
 }
 
 } // namespace PlayerRecordStore
+
+} // namespace screens

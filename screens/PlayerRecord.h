@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace screens {
+
 // What the game remembers about the player between runs, in the order the fields are stored.
 // The stored form is the record text ("1|900|17|611|5": sound "1" or "0", then the four counts
 // in decimal) sealed by the record codec, under the user-defaults key "settings".
@@ -48,3 +50,5 @@ Loaded load();
 bool save(const PlayerRecord& record);
 
 } // namespace PlayerRecordStore
+
+} // namespace screens

@@ -13,6 +13,8 @@
 #include "screens/BottomBannerAdDelegate.h"
 #include "util/Util.h"
 
+namespace screens {
+
 namespace {
 
 constexpr int kTitleMaxChars = 18;
@@ -137,3 +139,5 @@ void RootViewController::hideSocialDistroBalloon()
     socialDistroLabel_->setHidden(true);
     socialDistroBalloon_->setHidden(true);
 }
+
+} // namespace screens

@@ -6,14 +6,16 @@
 #include <memory>
 #include <string>
 
+#include "game/GameShell.h"
 #include "kit/ads/AdViewController.h"
 #include "platform/foundation/Timer.h"
 #include "platform/media/SoundPlayer.h"
 #include "screens/PlayerRecord.h"
 #include "screens/ScreenId.h"
 
-class BottomBannerAdDelegate;
+namespace game {
 class IVCCallback;
+}
 
 namespace ads::mobfox {
 class BannerView;
@@ -25,13 +27,17 @@ class ImageView;
 class Label;
 } // namespace ui
 
+namespace screens {
+
+class BottomBannerAdDelegate;
+
 // The application's main controller, alive for the whole run. Its own view is the main menu;
 // it also holds the player record, the five application sounds (so one switch mutes the game
 // and every screen), the current theme, and switches between the screens with page curls. As
 // the ad controller of the application it answers the ad networks' ids, pauses a game in view
 // while the player is inside an ad, and on a tall phone carries a second banner at the bottom.
 // Held by a shared pointer.
-class RootViewController : public kit::AdViewController {
+class RootViewController : public kit::AdViewController, public game::GameShell {
 public:
     // Makes a screen's controller from its layout file name. The game and the other screens
     // install theirs; a screen without one is not opened.
@@ -84,14 +90,14 @@ public:
     const std::shared_ptr<ui::ViewController>& selectVC() const { return screen(ScreenId::Select); }
     // The screen made by the latest switch, to be told when the curl ends; none after a
     // switch back to the menu.
-    const std::shared_ptr<IVCCallback>& activeVC() const { return activeVC_; }
+    const std::shared_ptr<game::IVCCallback>& activeVC() const { return activeVC_; }
 
     // --- Main menu and sounds -------------------------------------------------------------
     // Each plays its sound when sound is on, and does nothing when it is off.
     void playButtonSound();
     void playCorrectSound();
     void playWrongSound();
-    void playHintSound();
+    void playHintSound() override;
     void playTimesupSound();
 
     void playBtnClicked();
@@ -173,7 +179,7 @@ private:
     // Game, help, scores, awards, theme choice by id - 1.
     std::array<std::shared_ptr<ui::ViewController>, 5> screens_;
     std::array<ScreenFactory, 5> factories_;
-    std::shared_ptr<IVCCallback> activeVC_;
+    std::shared_ptr<game::IVCCallback> activeVC_;
 
     std::array<media::SystemSoundID, SoundCount> sounds_{};
     std::weak_ptr<fnd::Timer> timer_;
@@ -198,3 +204,5 @@ private:
     std::shared_ptr<ui::Label> socialDistroLabel_;
     std::shared_ptr<ui::ImageView> socialDistroBalloon_;
 };
+
+} // namespace screens

@@ -6,15 +6,17 @@
 #include "screens/RootViewController.h"
 #include "util/Util.h"
 
+namespace screens {
+
 namespace {
 
 constexpr float kBottomBannerInset = 5.0f;
 
 // The game screen while it is in view, as something that pauses.
-PausableGame* gameInView(const std::shared_ptr<ui::ViewController>& game)
+game::PausableGame* gameInView(const std::shared_ptr<ui::ViewController>& screen)
 {
-    if (!game || !game->isViewLoaded() || !game->view()->superview()) return nullptr;
-    return dynamic_cast<PausableGame*>(game.get());
+    if (!screen || !screen->isViewLoaded() || !screen->view()->superview()) return nullptr;
+    return dynamic_cast<game::PausableGame*>(screen.get());
 }
 
 } // namespace
@@ -58,3 +60,5 @@ std::string RootViewController::MobFoxAppID() { return fnd::Settings::shared().s
 std::string RootViewController::MyAdsExcludeID() { return fnd::Settings::shared().string("ads.myads.exclude"); }
 
 std::string RootViewController::greystripeAppId() { return fnd::Settings::shared().string("ads.greystripe.appId"); }
+
+} // namespace screens

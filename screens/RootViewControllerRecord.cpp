@@ -4,6 +4,8 @@
 #include "platform/foundation/Log.h"
 #include "screens/RootViewController.h"
 
+namespace screens {
+
 void RootViewController::getApplicationSettings()
 {
     record_ = PlayerRecord{};
@@ -25,3 +27,5 @@ void RootViewController::saveApplicationSettings()
 {
     if (!PlayerRecordStore::save(record_)) fnd::log("The player record could not be written");
 }
+
+} // namespace screens

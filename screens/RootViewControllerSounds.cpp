@@ -3,6 +3,8 @@
 #include "platform/media/SystemSound.h"
 #include "screens/RootViewController.h"
 
+namespace screens {
+
 namespace {
 
 struct SoundResource {
@@ -60,3 +62,5 @@ void RootViewController::playSomeSounds()
     if (soundCounter_ >= 11 && soundCounter_ <= 14) playTimesupSound();
     else if (soundCounter_ == 3 || soundCounter_ == 7) playHintSound();
 }
+
+} // namespace screens

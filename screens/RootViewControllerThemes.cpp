@@ -1,6 +1,8 @@
 #include "screens/RootViewController.h"
 #include "screens/ThemeTable.h"
 
+namespace screens {
+
 void RootViewController::setThemeIdx(std::int32_t index)
 {
     const Theme* theme = ThemeTable::at(index);
@@ -19,3 +21,5 @@ std::string RootViewController::getPlayMoreUnlockText() const
 {
     return ThemeUnlockTier::unlockText(getPlayMoreUnlockCount());
 }
+
+} // namespace screens

@@ -2,6 +2,8 @@
 
 #include "util/Util.h"
 
+namespace screens {
+
 std::string screenLayoutName(ScreenId id)
 {
     const bool tall = Util::isIPhone5();
@@ -17,3 +19,5 @@ std::string screenLayoutName(ScreenId id)
     if (name.empty()) return {};
     return Util::getNibName(name);
 }
+
+} // namespace screens

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace screens {
+
 // The screens the menu controller switches between. Any other value, like the id of a screen
 // that already exists, takes the player back to the menu.
 enum class ScreenId : std::int32_t {
@@ -17,3 +19,5 @@ enum class ScreenId : std::int32_t {
 // The layout file of a screen on this device: the tall phone's own name where the screen has
 // one ("-568h"), then "-iPad" on a tablet. Empty for the menu and any other id.
 std::string screenLayoutName(ScreenId id);
+
+} // namespace screens

@@ -6,6 +6,8 @@
 #include "screens/RootViewController.h"
 #include "util/Util.h"
 
+namespace screens {
+
 namespace {
 
 constexpr double kCurlDuration = 1.0;
@@ -78,7 +80,7 @@ void RootViewController::toggleView(ScreenId id)
                 screen(id).reset();
                 throw;
             }
-            activeVC_ = std::dynamic_pointer_cast<IVCCallback>(arriving);
+            activeVC_ = std::dynamic_pointer_cast<game::IVCCallback>(arriving);
             hide = id == ScreenId::Scores || id == ScreenId::Awards;
         }
     }
@@ -133,3 +135,5 @@ void RootViewController::releaseAllViews()
     // From a local: the arrived screen may switch again from its activation.
     if (const auto active = activeVC_) active->activateTouch();
 }
+
+} // namespace screens

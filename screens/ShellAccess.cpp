@@ -2,8 +2,12 @@
 
 #include "platform/ui/Application.h"
 
+namespace screens {
+
 std::shared_ptr<RootViewController> sharedRootVC()
 {
     const auto provider = ui::Application::shared().delegateAs<RootViewControllerProvider>();
     return provider ? provider->rootViewController() : nullptr;
 }
+
+} // namespace screens

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+namespace screens {
+
 class RootViewController;
 
 // What the application delegate offers the screens: the one menu controller of the run.
@@ -14,3 +16,5 @@ public:
 // The menu controller of the application's delegate, or null (before launch, or when the
 // delegate offers none). Asked afresh at every call; callers do nothing when it is null.
 std::shared_ptr<RootViewController> sharedRootVC();
+
+} // namespace screens

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace screens {
+
 // One icon theme: the word its icon pictures are named from, how many icons it has and the
 // factor applied to the points of a match.
 struct Theme {
@@ -49,3 +51,5 @@ std::int32_t gamesToNextTier(std::int32_t gamesFinished);
 std::string unlockText(std::int32_t count);
 
 } // namespace ThemeUnlockTier
+
+} // namespace screens

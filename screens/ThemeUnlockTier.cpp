@@ -2,6 +2,8 @@
 #include "screens/ThemeTable.h"
 #include "util/LocalizedFormat.h"
 
+namespace screens {
+
 namespace ThemeUnlockTier {
 
 bool isOpen(std::int32_t themeIndex, std::int32_t gamesFinished)
@@ -29,3 +31,5 @@ std::string unlockText(std::int32_t count)
 }
 
 } // namespace ThemeUnlockTier
+
+} // namespace screens

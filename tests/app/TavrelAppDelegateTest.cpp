@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/TavrelAppDelegate.h"
+#include "game/GameShell.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Application.h"
@@ -13,11 +14,13 @@
 
 namespace {
 
+using namespace screens;
+
 class TavrelAppDelegateTest : public testsupport::ShellTest {
 protected:
-    std::shared_ptr<TavrelAppDelegate> launch()
+    std::shared_ptr<app::TavrelAppDelegate> launch()
     {
-        auto delegate = std::make_shared<TavrelAppDelegate>();
+        auto delegate = std::make_shared<app::TavrelAppDelegate>();
         EXPECT_TRUE(backend->launch(delegate));
         return delegate;
     }
@@ -46,8 +49,24 @@ TEST_F(TavrelAppDelegateTest, LaunchPutsTheMenuIntoTheWindowOfTheDevice)
         EXPECT_EQ(delegate->rootVC()->view()->superview(), delegate->window()) << device;
         EXPECT_EQ(delegate->rootVC()->view()->frame(), delegate->window()->bounds()) << device;
         EXPECT_EQ(sharedRootVC(), delegate->rootVC()) << device;
-        EXPECT_EQ(TavrelAppDelegate::shared(), delegate) << device;
+        EXPECT_EQ(app::TavrelAppDelegate::shared(), delegate) << device;
     }
+}
+
+TEST_F(TavrelAppDelegateTest, TheGameReachesTheMenusSoundsThroughTheDelegate)
+{
+    EXPECT_FALSE(game::shell()); // before launch
+    const auto delegate = launch();
+    const auto shell = game::shell();
+    ASSERT_TRUE(shell);
+    EXPECT_EQ(shell.get(), static_cast<game::GameShell*>(delegate->rootVC().get()));
+    auto mark = soundMark();
+    shell->playHintSound();
+    EXPECT_EQ(soundsSince(mark), std::vector<std::string>{"hint"});
+    delegate->rootVC()->soundOnOffBtnClicked();
+    mark = soundMark();
+    shell->playHintSound();
+    EXPECT_TRUE(soundsSince(mark).empty());
 }
 
 TEST_F(TavrelAppDelegateTest, TheFullEditionLinkFollowsTheOSVersion)

@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace screens;
+
 using screenstest::StandInScreen;
 using screenstest::StandInScreens;
 

@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace screens;
+
 using screenstest::StandInScreens;
 
 class MenuTest : public testsupport::ShellTest {

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace screens;
+
 class PlayerRecordTest : public testsupport::ShellTest {
 protected:
     static fnd::UserDefaults& defaults() { return fnd::UserDefaults::standard(); }

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace screens;
+
 using screenstest::StandInScreen;
 using screenstest::StandInScreens;
 
@@ -62,7 +64,7 @@ TEST_F(ScreenSwitcherTest, AScreenArrivesWithACurlUpAndIsToldAfterIt)
     auto help = lastMade();
     ASSERT_TRUE(help);
     EXPECT_EQ(menu->helpVC().get(), help.get());
-    EXPECT_EQ(menu->activeVC().get(), static_cast<IVCCallback*>(help.get()));
+    EXPECT_EQ(menu->activeVC().get(), static_cast<game::IVCCallback*>(help.get()));
     EXPECT_EQ(help->events, (std::vector<std::string>{"viewDidLoad", "viewWillAppear", "viewDidAppear"}));
     EXPECT_EQ(help->view()->superview(), menu->view());
     EXPECT_EQ(help->view()->frame(), ui::Rect(0, 0, 320, 568));

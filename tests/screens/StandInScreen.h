@@ -12,8 +12,11 @@
 
 namespace screenstest {
 
+using screens::RootViewController;
+using screens::ScreenId;
+
 // A screen for the switcher's tests: a plain view, and a note of everything it is told.
-class StandInScreen : public ui::ViewController, public IVCCallback, public PausableGame {
+class StandInScreen : public ui::ViewController, public game::IVCCallback, public game::PausableGame {
 public:
     explicit StandInScreen(std::string layout) : requestedLayout(std::move(layout)) {}
 

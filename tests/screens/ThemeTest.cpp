@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace screens;
+
 class ThemeTest : public testsupport::ShellTest {
 protected:
     void SetUp() override
