@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "kit/ads/MyAdsView.h"
+#include "platform/clients/ads/MobFox.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
@@ -132,6 +134,8 @@ TEST_F(ScreenSwitcherTest, MenuOrAnyUnknownIdWhileTheMenuIsShownCurlsDownOverIt)
         EXPECT_TRUE(menu->timer());
         EXPECT_NE(menu->timer(), before); // a new attract cycle
         EXPECT_FALSE(before->isValid());
+        EXPECT_FALSE(menu->myAdsView()->isHidden());
+        EXPECT_TRUE(menu->bottomBannerAd()->isHidden());
         runFor(1.0);
         EXPECT_TRUE(screens.made.empty());
         EXPECT_FALSE(menu->activeVC());
