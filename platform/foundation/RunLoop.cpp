@@ -122,10 +122,21 @@ void RunLoop::runUntil(double time)
 {
     auto* manual = dynamic_cast<ManualClock*>(&clock());
     if (!manual) throw std::logic_error("RunLoop::runUntil needs the manual clock");
+    // Work that keeps rescheduling itself at one instant would never let the clock move on;
+    // stop with an error instead of hanging.
+    constexpr std::size_t kMaxItemsAtOneInstant = 1'000'000;
+    std::size_t atThisInstant = 0;
+    double instant = manual->monotonic();
     for (;;) {
         drainPosted();
         if (items_.empty() || items_.begin()->first.first > time) break;
         manual->advanceTo(items_.begin()->first.first);
+        if (manual->monotonic() != instant) {
+            instant = manual->monotonic();
+            atThisInstant = 0;
+        }
+        if (++atThisInstant > kMaxItemsAtOneInstant)
+            throw std::runtime_error("run loop: work keeps rescheduling itself without the clock moving on");
         Item item;
         if (!popDue(manual->monotonic(), item)) break;
         item.run();

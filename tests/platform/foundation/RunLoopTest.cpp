@@ -182,3 +182,15 @@ TEST_F(RunLoopTest, NextTurnWorkScheduledWhileRunningWaitsForTheNextTurn)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RunLoopTest, WorkReschedulingItselfAtOneInstantStopsWithAnErrorInsteadOfHanging)
+{
+    std::function<void()> again = [&] { fnd::RunLoop::main().performNextTurn(again); };
+    fnd::RunLoop::main().performNextTurn(again);
+    EXPECT_THROW(runFor(1.0), std::runtime_error);
+    fnd::RunLoop::main().reset();
+}
+
+} // namespace
