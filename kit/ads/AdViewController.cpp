@@ -2,13 +2,13 @@
 
 #include <stdexcept>
 
-#include "kit/ads/AdsDevice.h"
 #include "kit/ads/MyAdsView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Application.h"
+#include "util/Util.h"
 
 namespace kit {
 
@@ -33,7 +33,7 @@ std::shared_ptr<AdViewController> AdViewController::self()
 
 double AdViewController::displayLimit() const
 {
-    return adType_ == kAdMob && adsdevice::isTablet() ? kAdMobTabletDisplayLimit : kDisplayLimit;
+    return adType_ == kAdMob && Util::isIPad() ? kAdMobTabletDisplayLimit : kDisplayLimit;
 }
 
 void AdViewController::armDisplayLimit(double delay)
@@ -76,7 +76,7 @@ void AdViewController::initializeAd()
     if (myAdsView_) myAdsView_->removeFromSuperview();
     cancelDisplayLimit();
 
-    const bool tablet = adsdevice::isTablet();
+    const bool tablet = Util::isIPad();
     const ui::Rect frame = tablet ? ui::Rect{0, 0, 728, 66} : ui::Rect{0, 0, 300, 48};
     myAdsView_ = MyAdsView::create(frame, MyAdsExcludeID());
     const ui::Point center = myAdsView_->center();
@@ -131,7 +131,7 @@ void AdViewController::loadAd()
         iadBanner->setBackgroundColor(ui::Color::clear());
         iadBanner->setDelegate(std::static_pointer_cast<ads::iad::BannerViewDelegate>(me));
         banner = iadBanner;
-        if (adsdevice::isTablet()) fullscreen = networks_->makeIAdInterstitialAd();
+        if (Util::isIPad()) fullscreen = networks_->makeIAdInterstitialAd();
         break;
     }
     case kAdMob: {
@@ -340,8 +340,8 @@ void AdViewController::adjustAdPosition(ui::Point offset)
 {
     if (!myAdsView_) return;
     const ui::Point center{myAdsView_->center().x + offset.x, myAdsView_->center().y + offset.y};
-    const auto width = static_cast<float>(adsdevice::frameWidth());
-    const auto height = static_cast<float>(adsdevice::frameHeight());
+    const auto width = static_cast<float>(Util::getFrameWidth());
+    const auto height = static_cast<float>(Util::getFrameHeight());
     if (!(center.x > 0 && center.x < width && center.y > 0 && center.y < height)) return;
     myAdsView_->setCenter(center);
     if (bannerAd_) bannerAd_->setCenter(center);

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "kit/ads/AdsDevice.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Application.h"
@@ -114,7 +113,7 @@ void MyAdsView::releaseAllAds() { adsArray_.clear(); }
 
 void MyAdsView::showRow(std::size_t position)
 {
-    if (adsImage_) adsImage_->setImage(adsdevice::image(adsArray_[position].imgName()));
+    if (adsImage_) adsImage_->setImage(Util::getImage(adsArray_[position].imgName()));
 }
 
 } // namespace kit

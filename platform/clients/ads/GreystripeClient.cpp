@@ -108,11 +108,11 @@ public:
 
     bool displayFromViewController(ui::ViewController& controller) override
     {
-        std::weak_ptr<ServedFullscreenAd> weak = weak_from_this();
-        return ad_.present(controller, nullptr, [weak] {
-            auto self = weak.lock();
-            auto delegate = self ? self->delegate_.lock() : nullptr;
-            if (delegate) delegate->greystripeAdClickedThrough(*self);
+        // The ad's screen holds this object until it closes, so a click-through is told also
+        // when the owner has let go of it meanwhile.
+        auto self = shared_from_this();
+        return ad_.present(controller, nullptr, [self] {
+            if (auto delegate = self->delegate_.lock()) delegate->greystripeAdClickedThrough(*self);
         });
     }
     bool isAdReady() const override { return ad_.isReady(); }

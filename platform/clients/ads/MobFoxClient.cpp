@@ -138,11 +138,11 @@ public:
     {
         auto* presenter = presentingControllerFor(*view());
         if (!presenter) return;
-        std::weak_ptr<ServedVideoInterstitial> weak = sharedAs<ServedVideoInterstitial>();
-        ad_.present(*presenter, [weak] {
-            auto self = weak.lock();
-            auto delegate = self ? self->delegate_.lock() : nullptr;
-            if (delegate) delegate->mobfoxVideoInterstitialViewDidDismissScreen(*self);
+        // The advert's screen holds this object until it closes, so the dismissal is told also
+        // when the owner has let go of it meanwhile.
+        auto self = sharedAs<ServedVideoInterstitial>();
+        ad_.present(*presenter, [self] {
+            if (auto delegate = self->delegate_.lock()) delegate->mobfoxVideoInterstitialViewDidDismissScreen(*self);
         });
     }
 
