@@ -7,29 +7,51 @@
 
 namespace sdl {
 
-namespace {
-
-ImageTexture makeTexture(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque)
+ImageTexture ImageTextures::makeTexture(SDL_Surface* surface, bool opaque, bool owned)
 {
     ImageTexture image;
-    image.texture = SDL_CreateTextureFromSurface(renderer, surface);
-    if (!image.texture) return {};
+    image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!image.texture) {
+        if (owned) SDL_FreeSurface(surface);
+        return {};
+    }
     SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
     image.width = surface->w;
     image.height = surface->h;
     image.opaque = opaque;
+    if (keepSurfaces_) {
+        // Run-length encoding skips transparent pixels and copies opaque runs whole; SDL's own
+        // textures cannot have it with alpha.
+        image.surface = owned ? surface : SDL_DuplicateSurface(surface);
+        // Opaque ones are copied row by row and stay plain.
+        if (image.surface && !opaque) {
+            SDL_SetSurfaceBlendMode(image.surface, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceRLE(image.surface, 1);
+        }
+    } else if (owned) {
+        SDL_FreeSurface(surface);
+    }
     return image;
 }
-} // namespace
 
-ImageTextures::ImageTextures(SDL_Renderer* renderer, std::size_t pixelBudget) : renderer_(renderer), pixelBudget_(pixelBudget) {}
+void ImageTextures::destroy(ImageTexture& image)
+{
+    if (image.texture) SDL_DestroyTexture(image.texture);
+    if (image.surface) SDL_FreeSurface(image.surface);
+    image = {};
+}
+
+ImageTextures::ImageTextures(SDL_Renderer* renderer, bool keepSurfaces, std::size_t pixelBudget)
+    : renderer_(renderer), keepSurfaces_(keepSurfaces), pixelBudget_(pixelBudget)
+{
+}
 
 ImageTextures::~ImageTextures()
 {
     for (auto& [file, e] : entries_) {
-        if (e.native.texture) SDL_DestroyTexture(e.native.texture);
-        for (auto& copy : e.copies) SDL_DestroyTexture(copy.image.texture);
+        destroy(e.native);
+        for (auto& copy : e.copies) destroy(copy.image);
     }
 }
 
@@ -41,7 +63,7 @@ ImageTextures::Entry& ImageTextures::entry(std::string_view file)
     if (!e.loaded) {
         e.loaded = true;
         const DecodedImage& decoded = ImageStore::shared().image(file);
-        if (decoded.surface) e.native = makeTexture(renderer_, decoded.surface, decoded.opaque);
+        if (decoded.surface) e.native = makeTexture(decoded.surface, decoded.opaque, false);
     }
     return e;
 }
@@ -64,8 +86,7 @@ ImageTexture ImageTextures::sized(std::string_view file, int width, int height)
     evictTo(pixelBudget_ - pixels);
     SDL_Surface* resampled = resampleSurface(ImageStore::shared().image(file).surface, width, height);
     if (!resampled) return e.native;
-    ImageTexture image = makeTexture(renderer_, resampled, e.native.opaque);
-    SDL_FreeSurface(resampled);
+    const ImageTexture image = makeTexture(resampled, e.native.opaque, true);
     if (!image.texture) return e.native;
     resampledPixels_ += pixels;
     e.copies.push_back({image, frame_});
@@ -88,7 +109,7 @@ void ImageTextures::evictTo(std::size_t budget)
         if (!oldestEntry) return;
         Copy& copy = oldestEntry->copies[oldestIndex];
         resampledPixels_ -= static_cast<std::size_t>(copy.image.width) * static_cast<std::size_t>(copy.image.height);
-        SDL_DestroyTexture(copy.image.texture);
+        destroy(copy.image);
         oldestEntry->copies.erase(oldestEntry->copies.begin() + static_cast<std::ptrdiff_t>(oldestIndex));
     }
 }

@@ -7,13 +7,16 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace sdl {
 
-// A picture as one renderer draws it.
+// A picture as one renderer draws it, with a run-length encoded copy of its pixels for direct
+// blits when the textures keep them.
 struct ImageTexture {
     SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;
     int width = 0;
     int height = 0;
     bool opaque = false;
@@ -21,10 +24,11 @@ struct ImageTexture {
 
 // Textures of the pictures for one renderer: each picture at its own pixels, and resampled
 // copies at the pixel sizes it is drawn at, so a still picture is copied pixel for pixel. The
-// copies are kept up to a budget of pixels; the least recently used go first.
+// copies are kept up to a budget of pixels; the least recently used go first. With
+// `keepSurfaces` each also keeps its pixels as a run-length encoded surface.
 class ImageTextures {
 public:
-    explicit ImageTextures(SDL_Renderer* renderer, std::size_t pixelBudget = 24u << 20);
+    explicit ImageTextures(SDL_Renderer* renderer, bool keepSurfaces = false, std::size_t pixelBudget = 16u << 20);
     ~ImageTextures();
     ImageTextures(const ImageTextures&) = delete;
     ImageTextures& operator=(const ImageTextures&) = delete;
@@ -51,8 +55,12 @@ private:
 
     Entry& entry(std::string_view file);
     void evictTo(std::size_t budget);
+    // Takes the surface when it keeps surfaces (else the caller frees it).
+    ImageTexture makeTexture(SDL_Surface* surface, bool opaque, bool owned);
+    static void destroy(ImageTexture& image);
 
     SDL_Renderer* renderer_;
+    bool keepSurfaces_;
     std::size_t pixelBudget_;
     std::size_t resampledPixels_ = 0;
     std::uint64_t frame_ = 0;

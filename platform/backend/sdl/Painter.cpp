@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 
 namespace sdl {
@@ -18,11 +20,29 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b)
     const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
+
+// Copies the rows of an opaque picture placed at `where` into `target` within `area`. Plain
+// row copies keep the target in the cache, where SDL's large copies stream around it.
+void copyRows(SDL_Surface* source, const SDL_Rect& where, SDL_Surface* target, const SDL_Rect& area)
+{
+    const SDL_Rect bounds = intersect(area, {0, 0, target->w, target->h});
+    const SDL_Rect dst = intersect(where, bounds);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    const int sx = dst.x - where.x, sy = dst.y - where.y;
+    const auto bytes = static_cast<std::size_t>(dst.w) * 4;
+    for (int row = 0; row < dst.h; ++row) {
+        const auto* from = static_cast<const std::uint8_t*>(source->pixels) + (sy + row) * source->pitch + sx * 4;
+        auto* to = static_cast<std::uint8_t*>(target->pixels) + (dst.y + row) * target->pitch + dst.x * 4;
+        std::memcpy(to, from, bytes);
+    }
+}
 } // namespace
 
 SDL_Color toSDLColor(const ui::Color& color) { return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)}; }
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer), images_(renderer), texts_(renderer)
+Painter::Painter(SDL_Renderer* renderer, SDL_Surface* directTarget)
+    : renderer_(renderer), directTarget_(directTarget), images_(renderer, directTarget != nullptr),
+      texts_(renderer, directTarget != nullptr)
 {
     vertices_.reserve(64);
     indices_.reserve(192);
@@ -42,9 +62,25 @@ void Painter::beginFrame(const ui::Color& clearColor)
     target_ = Target{};
     SDL_GetRendererOutputSize(renderer_, &target_.width, &target_.height);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    const SDL_Color c = toSDLColor(clearColor);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    clearColor_ = toSDLColor(clearColor);
+    clearPending_ = true;
+}
+
+void Painter::endFrame() { settleClear(); }
+
+void Painter::settleClear(bool covered)
+{
+    if (!clearPending_) return;
+    clearPending_ = false;
+    if (covered) return;
+    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     SDL_RenderClear(renderer_);
+}
+
+bool Painter::coversOutput(const SDL_Rect& where) const
+{
+    return !target_.texture && target_.clips.empty() && where.x <= 0 && where.y <= 0 && where.x + where.w >= target_.width &&
+           where.y + where.h >= target_.height;
 }
 
 bool Painter::isUpright(const ui::Transform& m)
@@ -100,6 +136,7 @@ void Painter::fillRect(const ui::Rect& local, const ui::Transform& m, const ui::
                        static_cast<int>(std::lround(p1.x) - std::lround(p0.x)), static_cast<int>(std::lround(p1.y) - std::lround(p0.y))};
     if (box.w <= 0 || box.h <= 0) return;
     const SDL_Color c = toSDLColor(color);
+    settleClear(c.a == 255 && coversOutput(box));
     setDrawBlend(c.a < 255);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(renderer_, &box);
@@ -108,6 +145,7 @@ void Painter::fillRect(const ui::Rect& local, const ui::Transform& m, const ui::
 void Painter::geometry(SDL_Texture* texture, const ShapePoint* points, std::size_t count, const ui::Transform& m)
 {
     if (count < 3) return;
+    settleClear();
     vertices_.clear();
     indices_.clear();
     for (std::size_t i = 0; i < count; ++i) {
@@ -173,14 +211,29 @@ void Painter::fillGlow(ui::Point center, float radius, const ui::Transform& m, c
             indices_.push_back(step + 1);
         }
     }
+    settleClear();
     setDrawBlend(true);
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
 }
 
-void Painter::copy(SDL_Texture* texture, const SDL_Rect& where, const ui::Color& tint, bool opaque)
+void Painter::copy(SDL_Texture* texture, SDL_Surface* surface, const SDL_Rect& where, const ui::Color& tint, bool opaque)
 {
     const SDL_Color c = toSDLColor(tint);
+    settleClear(opaque && c.a == 255 && coversOutput(where));
+    if (directTarget_ && surface && !target_.texture && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) {
+        // What the renderer has queued lands first; its next batch sets its own clip again.
+        SDL_RenderFlush(renderer_);
+        const SDL_Rect area = target_.clips.empty() ? SDL_Rect{0, 0, target_.width, target_.height} : target_.clips.back();
+        if (opaque) {
+            copyRows(surface, where, directTarget_, area);
+        } else {
+            SDL_SetClipRect(directTarget_, &area);
+            SDL_Rect place = where;
+            SDL_BlitSurface(surface, nullptr, directTarget_, &place);
+        }
+        return;
+    }
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     // An opaque picture drawn at full alpha needs no blending: a plain copy is much faster.
@@ -228,23 +281,24 @@ void Painter::drawImage(std::string_view file, const ui::Rect& local, const ui::
         const int w = static_cast<int>(std::lround(p1.x)) - x0, h = static_cast<int>(std::lround(p1.y)) - y0;
         if (w <= 0 || h <= 0) return;
         const ImageTexture image = images_.sized(file, w, h);
-        if (image.texture) copy(image.texture, {x0, y0, w, h}, tint, image.opaque);
+        if (image.texture) copy(image.texture, image.surface, {x0, y0, w, h}, tint, image.opaque);
         return;
     }
     drawTexture(images_.native(file).texture, local, m, tint);
 }
 
-void Painter::drawText(const TextTexture& text, ui::Point origin, float pixelsPerPoint, const ui::Transform& m,
-                       const ui::Color& tint, bool still)
+void Painter::drawText(const TextTexture& text, ui::Point origin, float pixelsPerPoint, const ui::Transform& m, float alpha,
+                       bool still)
 {
-    if (!text.texture || tint.a <= 0 || pixelsPerPoint <= 0) return;
+    const ui::Color tint{1, 1, 1, alpha};
+    if (!text.texture || alpha <= 0 || pixelsPerPoint <= 0) return;
     const ui::Rect local{origin.x, origin.y, static_cast<float>(text.width) / pixelsPerPoint,
                          static_cast<float>(text.height) / pixelsPerPoint};
     const bool oneToOne = isUpright(m) && std::fabs(m.a - pixelsPerPoint) < 1e-3f && std::fabs(m.d - pixelsPerPoint) < 1e-3f;
     if (still && oneToOne) {
         const ui::Point p = m.apply(origin);
-        copy(text.texture, {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), text.width, text.height}, tint,
-             false);
+        copy(text.texture, text.surface,
+             {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)), text.width, text.height}, tint, false);
         return;
     }
     drawTexture(text.texture, local, m, tint);
@@ -289,6 +343,7 @@ SDL_Texture* Painter::beginOffscreen(int width, int height)
         if (!texture) return nullptr;
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
+    settleClear();
     if (SDL_SetRenderTarget(renderer_, texture) != 0) return nullptr;
     saved_.push_back(std::move(target_));
     target_ = Target{texture, width, height, {}};

@@ -31,7 +31,7 @@ SoftwareCanvas::SoftwareCanvas(int width, int height) : width_(width), height_(h
         error_ = std::string("no software renderer: ") + SDL_GetError();
         return;
     }
-    painter_ = std::make_unique<Painter>(renderer_);
+    painter_ = std::make_unique<Painter>(renderer_, surface_);
 }
 
 SoftwareCanvas::~SoftwareCanvas()

@@ -15,9 +15,9 @@ namespace sdl {
 namespace {
 constexpr int kMaxTextureSide = 4096;
 
-// Adds a line's glyph coverage to the white block at (x, y). The block stays white; only its
-// alpha grows, so where lines touch nothing turns grey.
-void addCoverage(SDL_Surface* line, SDL_Surface* block, int x, int y)
+// Adds a line's glyph coverage, times the colour's alpha, to the block at (x, y). The block
+// keeps the text's colour; only its alpha grows, so where lines touch nothing darkens.
+void addCoverage(SDL_Surface* line, SDL_Surface* block, int x, int y, std::uint32_t argb)
 {
     SDL_Surface* source = line->format->format == SDL_PIXELFORMAT_ARGB8888
                               ? line
@@ -31,22 +31,31 @@ void addCoverage(SDL_Surface* line, SDL_Surface* block, int x, int y)
         for (int col = 0; col < source->w; ++col) {
             const int bx = x + col;
             if (bx < 0 || bx >= block->w) continue;
-            const std::uint32_t sa = in[col] >> 24;
+            const std::uint32_t sa = (in[col] >> 24) * (argb >> 24) / 255;
             const std::uint32_t da = out[bx] >> 24;
             const std::uint32_t a = sa + da * (255 - sa) / 255;
-            out[bx] = (a << 24) | 0x00FFFFFFu;
+            out[bx] = (a << 24) | (argb & 0xFFFFFFu);
         }
     }
     if (source != line) SDL_FreeSurface(source);
 }
 } // namespace
 
-TextTextures::TextTextures(SDL_Renderer* renderer, std::size_t capacity) : renderer_(renderer), capacity_(std::max<std::size_t>(1, capacity)) {}
+TextTextures::TextTextures(SDL_Renderer* renderer, bool keepSurfaces, std::size_t capacity)
+    : renderer_(renderer), keepSurfaces_(keepSurfaces), capacity_(std::max<std::size_t>(1, capacity))
+{
+}
 
 TextTextures::~TextTextures()
 {
-    for (auto& [key, entry] : entries_)
-        if (entry.image.texture) SDL_DestroyTexture(entry.image.texture);
+    for (auto& [key, entry] : entries_) destroy(entry.image);
+}
+
+void TextTextures::destroy(TextTexture& image)
+{
+    if (image.texture) SDL_DestroyTexture(image.texture);
+    if (image.surface) SDL_FreeSurface(image.surface);
+    image = {};
 }
 
 int TextTextures::lineHeight(bool bold, int pixelSize)
@@ -73,7 +82,7 @@ void TextTextures::evictOldest()
     auto oldest = std::min_element(entries_.begin(), entries_.end(),
                                    [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
     if (oldest == entries_.end()) return;
-    if (oldest->second.image.texture) SDL_DestroyTexture(oldest->second.image.texture);
+    destroy(oldest->second.image);
     entries_.erase(oldest);
 }
 
@@ -91,6 +100,8 @@ TextTexture TextTextures::render(std::string_view text, const TextStyle& style)
     if (lines.empty()) return {};
 
     const SDL_Color white{255, 255, 255, 255};
+    const std::uint32_t rgb = style.color & 0xFFFFFFu;
+    if ((style.color >> 24) == 0) return {};
     std::vector<SDL_Surface*> rendered;
     int width = 0;
     for (const auto& line : lines) {
@@ -103,14 +114,14 @@ TextTexture TextTextures::render(std::string_view text, const TextStyle& style)
     TextTexture image;
     if (width > 0 && width <= kMaxTextureSide && height <= kMaxTextureSide) {
         if (SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)) {
-            SDL_FillRect(block, nullptr, 0x00FFFFFFu); // transparent white: no dark fringe when scaled
+            SDL_FillRect(block, nullptr, rgb); // transparent in the text's colour: no dark fringe when scaled
             for (std::size_t i = 0; i < rendered.size(); ++i) {
                 SDL_Surface* line = rendered[i];
                 if (!line) continue;
                 int x = 0;
                 if (style.alignment == 1) x = (width - line->w) / 2;
                 else if (style.alignment == 2) x = width - line->w;
-                addCoverage(line, block, x, static_cast<int>(i) * skip);
+                addCoverage(line, block, x, static_cast<int>(i) * skip, style.color);
             }
             image.texture = SDL_CreateTextureFromSurface(renderer_, block);
             if (image.texture) {
@@ -119,7 +130,13 @@ TextTexture TextTextures::render(std::string_view text, const TextStyle& style)
                 image.width = width;
                 image.height = height;
             }
-            SDL_FreeSurface(block);
+            if (image.texture && keepSurfaces_) {
+                SDL_SetSurfaceBlendMode(block, SDL_BLENDMODE_BLEND);
+                SDL_SetSurfaceRLE(block, 1);
+                image.surface = block;
+            } else {
+                SDL_FreeSurface(block);
+            }
         }
     }
     for (SDL_Surface* surface : rendered) SDL_FreeSurface(surface);

@@ -7,33 +7,39 @@
 #include <tuple>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace sdl {
 
 // How a label's text is set: the face, the size in pixels, the width its lines must fit in
-// pixels, the most lines (0: no limit) and the alignment of the lines (0 left, 1 centre, 2 right).
+// pixels, the most lines (0: no limit), the alignment of the lines (0 left, 1 centre, 2 right)
+// and the colour (0xAARRGGBB).
 struct TextStyle {
     bool bold = false;
     int pixelSize = 17;
     int maxWidth = 0;
     int maxLines = 1;
     int alignment = 0;
+    std::uint32_t color = 0xFFFFFFFF;
     friend auto operator<=>(const TextStyle&, const TextStyle&) = default;
 };
 
-// A text drawn in white on transparent pixels (tinted when drawn), the lines aligned in it.
+// A text drawn in its colour on transparent pixels, the lines aligned in it; with a copy of the
+// pixels for direct blits when the textures keep them.
 struct TextTexture {
     SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;
     int width = 0;
     int height = 0;
 };
 
 // Text textures for one renderer, made with SDL_ttf at the pixel size they are shown at, so text
 // is sharp at every scale; kept while used, the least recently used dropped past a count.
+// With `keepSurfaces` each also keeps its pixels as a run-length encoded surface.
 class TextTextures {
 public:
-    explicit TextTextures(SDL_Renderer* renderer, std::size_t capacity = 384);
+    explicit TextTextures(SDL_Renderer* renderer, bool keepSurfaces = false, std::size_t capacity = 384);
     ~TextTextures();
     TextTextures(const TextTextures&) = delete;
     TextTextures& operator=(const TextTextures&) = delete;
@@ -71,7 +77,10 @@ private:
     TextTexture render(std::string_view text, const TextStyle& style);
     void evictOldest();
 
+    void destroy(TextTexture& image);
+
     SDL_Renderer* renderer_;
+    bool keepSurfaces_;
     std::size_t capacity_;
     std::uint64_t frame_ = 0;
     std::map<Key, Entry, KeyLess> entries_;

@@ -31,6 +31,12 @@ ui::Color mix(const ui::Color& a, const ui::Color& b, float t)
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+std::uint32_t packedARGB(const ui::Color& color)
+{
+    const SDL_Color c = toSDLColor(color);
+    return (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+}
+
 float pixelsPerPoint(const ui::Transform& m) { return std::sqrt(std::fabs(m.determinant())); }
 
 // The view's own coordinates to its superview's, then on through the superview's.
@@ -59,6 +65,7 @@ FrameReport ViewPainter::paint(const ui::Window& window, float scale, double now
     report_ = {};
     painter_.beginFrame(ui::Color::black());
     paintView(window, Context{ui::Transform::makeScale(scale, scale), 1, true});
+    painter_.endFrame();
     return report_;
 }
 
@@ -172,6 +179,8 @@ float ViewPainter::paintText(std::string_view text, const TextLook& look, const 
     style.maxWidth = std::max(1, static_cast<int>(std::floor(area.size.width * perPoint + 0.5f)));
     style.maxLines = lines;
     style.alignment = static_cast<int>(look.alignment);
+    // The colour is set in the texture, so text at full alpha needs no tinting when drawn.
+    style.color = packedARGB(look.color);
     const TextTexture texture = painter_.texts().text(text, style);
     if (!texture.texture) return 0;
     const float width = static_cast<float>(texture.width) / perPoint;
@@ -182,10 +191,12 @@ float ViewPainter::paintText(std::string_view text, const TextLook& look, const 
     if (look.alignment == ui::TextAlignment::Center) x = area.midX() - width / 2;
     else if (look.alignment == ui::TextAlignment::Right) x = area.maxX() - width;
     const float y = area.midY() - height / 2;
-    if (look.shadowColor.a > 0)
-        painter_.drawText(texture, {x + look.shadowOffset.width, y + look.shadowOffset.height}, perPoint, c.m,
-                          withAlpha(look.shadowColor, c.alpha), c.still);
-    painter_.drawText(texture, {x, y}, perPoint, c.m, withAlpha(look.color, c.alpha), c.still);
+    if (look.shadowColor.a > 0) {
+        style.color = packedARGB(look.shadowColor);
+        painter_.drawText(painter_.texts().text(text, style), {x + look.shadowOffset.width, y + look.shadowOffset.height}, perPoint,
+                          c.m, c.alpha, c.still);
+    }
+    painter_.drawText(texture, {x, y}, perPoint, c.m, c.alpha, c.still);
     return width;
 }
 
