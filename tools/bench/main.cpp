@@ -11,7 +11,7 @@
 
 #include "BoardScene.h"
 #include "app/CommandLine.h"
-#include "app/DemoAppDelegate.h"
+#include "app/TavrelAppDelegate.h"
 #include "app/Launcher.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SoftwareCanvas.h"
@@ -64,7 +64,7 @@ double idleCpu(double seconds, std::string& driver)
         cpuAtEnd = cpuSeconds();
         backend.requestQuit();
     });
-    backend.run(std::make_shared<app::DemoAppDelegate>(), {});
+    backend.run(std::make_shared<app::TavrelAppDelegate>(), {});
     return cpuAtEnd - cpuAtStart;
 }
 
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
     }
     std::fflush(stdout);
 
-    // The windowed loop itself, with the demo menu standing still; without a display, on SDL's
+    // The windowed loop itself, with the main menu standing still; without a display, on SDL's
     // dummy video driver.
     if (sdl::SdlBackend::missingDisplay()) setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::string driver;
