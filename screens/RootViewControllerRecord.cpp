@@ -1,7 +1,6 @@
 #include <cstdlib>
 
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/Log.h"
 #include "screens/RootViewController.h"
 
 namespace screens {
@@ -25,7 +24,8 @@ void RootViewController::getApplicationSettings()
 
 void RootViewController::saveApplicationSettings()
 {
-    if (!PlayerRecordStore::save(record_)) fnd::log("The player record could not be written");
+    // A store that cannot be written says so in the log itself.
+    PlayerRecordStore::save(record_);
 }
 
 } // namespace screens
