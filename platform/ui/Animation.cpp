@@ -168,9 +168,10 @@ bool hasRunningAnimations()
 {
     auto& groups = liveGroups();
     const double now = fnd::clock().monotonic();
+    // By time alone: the other properties of an animation cut short still move to its end.
     std::erase_if(groups, [&](const std::weak_ptr<detail::AnimationGroup>& weak) {
         auto group = weak.lock();
-        return !group || !detail::isRunning(*group, now);
+        return !group || now >= group->end();
     });
     return !groups.empty();
 }

@@ -28,6 +28,7 @@ const std::vector<Property> kViewProperties = {
     prop<View>("alpha", [](View& v, const Json& j) { v.setAlpha(static_cast<float>(number(j))); }),
     prop<View>("hidden", [](View& v, const Json& j) { v.setHidden(boolean(j)); }),
     prop<View>("userInteractionEnabled", [](View& v, const Json& j) { v.setUserInteractionEnabled(boolean(j)); }),
+    prop<View>("clipsToBounds", [](View& v, const Json& j) { v.setClipsToBounds(boolean(j)); }),
     prop<View>("tag", [](View& v, const Json& j) { v.setTag(integer(j)); }),
     prop<View>("name", [](View& v, const Json& j) { v.setName(string(j)); }),
 };

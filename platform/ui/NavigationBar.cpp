@@ -45,8 +45,10 @@ void NavigationBar::describeForDriver(nlohmann::json& out) const
     if (auto item = topItem()) {
         out["title"] = item->title();
         if (const auto& left = item->leftBarButtonItem()) {
+            // In window coordinates, where the driver taps.
             const Rect f = leftItemFrame();
-            out["leftItem"] = {{"title", left->title()}, {"frame", {f.origin.x, f.origin.y, f.size.width, f.size.height}}};
+            const Point a = convertPoint(f.origin, nullptr), b = convertPoint({f.maxX(), f.maxY()}, nullptr);
+            out["leftItem"] = {{"title", left->title()}, {"windowFrame", {a.x, a.y, b.x - a.x, b.y - a.y}}};
         }
     }
 }

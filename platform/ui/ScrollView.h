@@ -9,8 +9,8 @@ namespace ui {
 // on content views that do not take them themselves reach the scroll view and drag it.
 class ScrollView : public View {
 public:
-    ScrollView() = default;
-    explicit ScrollView(const Rect& frame) : View(frame) {}
+    ScrollView() { setClipsToBounds(true); }
+    explicit ScrollView(const Rect& frame) : View(frame) { setClipsToBounds(true); }
 
     std::string className() const override { return "ScrollView"; }
 

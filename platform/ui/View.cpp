@@ -85,8 +85,10 @@ void View::adopt(std::shared_ptr<View>& view)
     if (!view) throw std::invalid_argument("View: no subview given");
     if (view.get() == this || isDescendantOf(view.get()))
         throw std::invalid_argument("View: a view cannot become a subview of itself or of its own subview");
+    auto self = sharedAs<View>();
+    if (!self) throw std::logic_error("View: a view with subviews must be held by a shared pointer (View::make)");
     view->removeFromSuperview();
-    view->superview_ = std::static_pointer_cast<View>(shared_from_this());
+    view->superview_ = self;
 }
 
 void View::addSubview(std::shared_ptr<View> view) { insertSubview(std::move(view), subviews_.size()); }
@@ -156,14 +158,16 @@ bool View::isDescendantOf(const View* ancestor) const
 
 std::shared_ptr<Window> View::window() const
 {
-    std::shared_ptr<const View> root = std::static_pointer_cast<const View>(shared_from_this());
-    while (auto parent = root->superview()) root = parent;
-    return std::dynamic_pointer_cast<Window>(std::const_pointer_cast<View>(root));
+    // Superviews are owned above: walking raw pointers up the tree is safe.
+    const View* root = this;
+    while (auto parent = root->superview()) root = parent.get();
+    auto* window = dynamic_cast<const Window*>(root);
+    return window ? const_cast<Window*>(window)->sharedAs<Window>() : nullptr;
 }
 
 std::shared_ptr<View> View::viewWithTag(int tag)
 {
-    if (tag_ == tag) return std::static_pointer_cast<View>(shared_from_this());
+    if (tag_ == tag) return sharedAs<View>();
     for (auto& sub : subviews_)
         if (auto found = sub->viewWithTag(tag)) return found;
     return nullptr;
@@ -218,12 +222,14 @@ bool View::pointInside(Point point) const { return bounds_.contains(point); }
 std::shared_ptr<View> View::hitTest(Point point)
 {
     if (hidden_ || alpha_ < 0.01f || !userInteractionEnabled_) return nullptr;
+    // A view squeezed to nothing covers no point.
+    if (transform_.determinant() == 0) return nullptr;
     if (!pointInside(point)) return nullptr;
     // Copy: a subview's hit test may not change the list, but be safe against it.
     const auto subs = subviews_;
     for (auto it = subs.rbegin(); it != subs.rend(); ++it)
         if (auto hit = (*it)->hitTest((*it)->convertFromSuperview(point))) return hit;
-    return std::static_pointer_cast<View>(shared_from_this());
+    return sharedAs<View>();
 }
 
 std::shared_ptr<Responder> View::nextResponder() const
@@ -241,6 +247,17 @@ void View::describeForDriver(nlohmann::json& out) const
     if (!outletName_.empty()) out["outlet"] = outletName_;
     if (!name_.empty()) out["name"] = name_;
     out["frame"] = rectJson(frame());
+    const Rect b = bounds_;
+    const Point corners[4] = {convertPoint({b.minX(), b.minY()}, nullptr), convertPoint({b.maxX(), b.minY()}, nullptr),
+                              convertPoint({b.minX(), b.maxY()}, nullptr), convertPoint({b.maxX(), b.maxY()}, nullptr)};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Point& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    out["windowFrame"] = rectJson({x0, y0, x1 - x0, y1 - y0});
     out["hidden"] = hidden_;
     out["alpha"] = alpha_;
     if (tag_ != 0) out["tag"] = tag_;

@@ -62,6 +62,9 @@ public:
     void setBackgroundColor(const Color& color) { backgroundColor_ = color; }
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+    // Drawing of the subviews is cut to the bounds (scroll views do this by default).
+    bool clipsToBounds() const { return clipsToBounds_; }
+    void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
     // A name the automation driver shows and finds the view by.
@@ -134,7 +137,8 @@ public:
     // The controller whose view this is, or null.
     ViewController* viewController() const { return controller_; }
 
-    // The driver's description of the view: its class's readable properties. Subclasses add
+    // The driver's description of the view: its class's readable properties ("frame" in the
+    // superview's coordinates, "windowFrame" the bounding box in the window's). Subclasses add
     // theirs after calling the base.
     virtual void describeForDriver(nlohmann::json& out) const;
 
@@ -160,6 +164,7 @@ private:
     bool hidden_ = false;
     Color backgroundColor_ = Color::clear();
     bool userInteractionEnabled_ = true;
+    bool clipsToBounds_ = false;
     int tag_ = 0;
     std::string name_;
     std::string outletName_;

@@ -51,12 +51,12 @@ std::shared_ptr<Responder> ViewController::nextResponder() const
 void ViewController::presentViewController(std::shared_ptr<ViewController> controller, bool animated)
 {
     if (!controller || presented_) return;
+    auto covered = view();
+    auto shown = controller->view(); // loads it (and may throw) before anything changes
     presented_ = controller;
     controller->presenting_ = this;
-    auto covered = view();
     auto window = covered->window();
     if (!window) window = Window::keyWindow();
-    auto shown = controller->view();
     viewWillDisappear(animated);
     controller->viewWillAppear(animated);
     if (window) {

@@ -15,6 +15,8 @@ enum class InterfaceOrientation { Portrait = 1, PortraitUpsideDown = 2, Landscap
 // A controller of one screen's view. The view loads on first access: the layout file named at
 // construction is read, the outlets and actions that `registerBindings` declares are bound, then
 // `viewDidLoad` runs. The appearance calls are sent by whoever moves the view in or out.
+// Controllers are held by std::shared_ptr; the view is not to be asked for in a constructor
+// (the subclass's `registerBindings` would not run yet).
 class ViewController : public Responder {
 public:
     explicit ViewController(std::string layoutName = "");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -143,6 +145,24 @@ TEST_F(ControlTest, NavigationBarLeftButtonRunsItsAction)
     EXPECT_EQ(backs, 1);
     tap(300, 22); // elsewhere on the bar
     EXPECT_EQ(backs, 1);
+}
+
+TEST_F(ControlTest, DriverDescriptionGivesClassTextAndPlaceInTheWindow)
+{
+    auto panel = View::make(Rect{50, 100, 200, 100});
+    panel->setTransform(ui::Transform::makeScale(2, 2)); // spans -50..350 x 50..250
+    auto label = View::make<ui::Label>(Rect{10, 10, 20, 10});
+    label->setText("Score");
+    label->setOutletName("scoreLabel");
+    panel->addSubview(label);
+    window->addSubview(panel);
+    nlohmann::json out;
+    label->describeForDriver(out);
+    EXPECT_EQ(out["class"], "Label");
+    EXPECT_EQ(out["outlet"], "scoreLabel");
+    EXPECT_EQ(out["text"], "Score");
+    EXPECT_EQ(out["frame"], (nlohmann::json{10, 10, 20, 10}));
+    EXPECT_EQ(out["windowFrame"], (nlohmann::json{-50 + 20, 50 + 20, 40, 20}));
 }
 
 } // namespace

@@ -115,6 +115,7 @@ TEST_F(ViewTreeTest, HitTestingHonoursTransformsHiddenTransparentAndNonInteracti
         {"hidden", [](View& v) { v.setHidden(true); }},
         {"alpha below 0.01", [](View& v) { v.setAlpha(0.005f); }},
         {"no interaction", [](View& v) { v.setUserInteractionEnabled(false); }},
+        {"scaled to nothing", [](View& v) { v.setTransform(Transform::makeScale(0, 0)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,6 +124,7 @@ TEST_F(ViewTreeTest, HitTestingHonoursTransformsHiddenTransparentAndNonInteracti
         box->setHidden(false);
         box->setAlpha(1);
         box->setUserInteractionEnabled(true);
+        box->setTransform(Transform::identity());
     }
     box->setAlpha(0.01f);
     EXPECT_EQ(root->hitTest({110, 110}), inner);
