@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/media/SystemSound.h"
+#include "platform/ui/Binder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
@@ -17,26 +18,16 @@ DemoViewController::DemoViewController() : ui::ViewController("DemoViewControlle
 
 DemoViewController::~DemoViewController() { media::disposeSystemSound(clickSound_); }
 
-void DemoViewController::loadView()
+void DemoViewController::registerBindings(ui::Binder& binder)
 {
-    auto root = ui::View::make(ui::Rect(0, 0, 320, 568));
-    countLabel_ = std::make_shared<ui::Label>(ui::Rect(20, 100, 280, 40));
-    countLabel_->setOutletName("countLabel");
-    countLabel_->setTextAlignment(ui::TextAlignment::Center);
-    root->addSubview(countLabel_);
-    pressBtn_ = std::make_shared<ui::Button>(ui::Rect(110, 200, 100, 44), ui::ButtonType::RoundedRect);
-    pressBtn_->setOutletName("pressBtn");
-    pressBtn_->setTitle("Press", ui::ControlState::Normal);
-    root->addSubview(pressBtn_);
-    setView(root);
+    binder.outlet("countLabel", countLabel_);
+    binder.outlet("pressBtn", pressBtn_);
+    binder.action("pressBtnClicked", [this] { pressBtnClicked(); });
 }
 
 void DemoViewController::viewDidLoad()
 {
     clickSound_ = media::createSystemSound("button_click", "caf");
-    pressBtn_->addAction([weak = weakAs<DemoViewController>()] {
-        if (auto self = weak.lock()) self->pressBtnClicked();
-    });
     showCount();
 }
 

@@ -13,8 +13,8 @@ class Label;
 
 namespace app {
 
-// The demo screen: a label showing how often the button was pressed. At the third press an
-// alert says so; its "Reset" button sets the count back to zero.
+// The demo screen (layout "DemoViewController"): a label showing how often the button was
+// pressed. At the third press an alert says so; its "Reset" button sets the count back to zero.
 class DemoViewController : public ui::ViewController, public ui::AlertViewDelegate {
 public:
     static constexpr int kAlertTag = 3;
@@ -22,7 +22,7 @@ public:
     DemoViewController();
     ~DemoViewController() override;
 
-    void loadView() override;
+    void registerBindings(ui::Binder& binder) override;
     void viewDidLoad() override;
 
     void pressBtnClicked();

@@ -13,7 +13,10 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/ResourceError.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SettingsLoader.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ApplicationMain.h"
 #include "platform/ui/Device.h"
 
@@ -95,6 +98,14 @@ ui::LaunchOptions launchOptionsFrom(const Options& options, double now)
 }
 
 namespace {
+// The application's objects go while the platform they use is still there.
+void releaseApplication()
+{
+    ui::AlertView::removeAllAlerts();
+    ui::Application::shared().reset();
+    fnd::RunLoop::main().reset();
+}
+
 int drive(const Options& options, const std::string& delegateClassName)
 {
     // Standard output carries the driver's answers alone; the program's own plain output
@@ -108,10 +119,13 @@ int drive(const Options& options, const std::string& delegateClassName)
     try {
         backend.launch(ui::makeDelegate(delegateClassName), launchOptionsFrom(options, wallStart));
     } catch (const std::exception& error) {
+        releaseApplication();
         return fail(1, std::string("the application could not start: ") + error.what());
     }
     headless::Driver driver(backend);
-    return driver.run(std::cin, std::cout);
+    const int status = driver.run(std::cin, std::cout);
+    releaseApplication();
+    return status;
 }
 } // namespace
 

@@ -16,6 +16,9 @@ namespace ui {
 
 namespace {
 constexpr double kRemoteRegistrationDelay = 0.1;
+// The schedule is looked at again at least this often, so a wall clock that jumps (a suspended
+// machine, a changed time) delays a notification by no more than this.
+constexpr double kLongestNotificationWait = 300.0;
 
 std::string schemeOf(const std::string& url)
 {
@@ -130,7 +133,7 @@ void Application::armLocalNotificationCheck()
     if (!launched_ || terminated_) return;
     const auto next = schedule().nextFireDate();
     if (!next) return;
-    const double delay = std::max(0.0, *next - fnd::timeIntervalSinceReferenceDate());
+    const double delay = std::clamp(*next - fnd::timeIntervalSinceReferenceDate(), 0.0, kLongestNotificationWait);
     loop.performAfter(delay, callTarget_, "deliverDueLocalNotifications", {}, [this] { deliverDueLocalNotifications(); });
 }
 

@@ -22,7 +22,7 @@ namespace headless {
 //   alert-click INDEX          presses that button of the topmost alert     -> {"ok":true,"time":T}
 //   sounds                     {"sounds": [{"name":..., "time":...}, ...]} every play so far
 //   urls                       {"urls": [...]} every URL opened so far
-//   defaults                   {"defaults": {...}} the user defaults as stored now
+//   defaults                   {"defaults": {...}} the user defaults as the application holds them
 //   screenshot FILE            {"ok":true,"file":FILE}, or {"error":"no renderer"} without one
 //   quit                       {"ok":true}; the application terminates and the driver stops
 //

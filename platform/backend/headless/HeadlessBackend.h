@@ -47,6 +47,8 @@ public:
     // Moves the clock forward by `seconds`, running every timer, delayed call and animation end
     // that falls due, each at its own time.
     void runFor(double seconds);
+    // The same up to a monotonic time (nothing happens for a time already past).
+    void runUntil(double monotonicTime);
     // Runs what is due now without moving the clock, and what that schedules for the next
     // turns (up to 100 turns).
     void runDue();
@@ -61,7 +63,6 @@ public:
 
 private:
     void noticeAlerts();
-    void runUntil(double time);
 
     std::shared_ptr<fnd::ManualClock> clock_;
     std::shared_ptr<media::SoundRecorder> sounds_;

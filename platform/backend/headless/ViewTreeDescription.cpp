@@ -37,7 +37,7 @@ void describeSubviews(const ui::View& parent, int parentIndex, int depth, bool p
         view->describeForDriver(entry);
         const bool visible = parentVisible && !view->isHidden() && view->alpha() >= kInvisibleAlpha;
         const int index = static_cast<int>(list.size());
-        entry["frame"] = frameInWindow(*view);
+        if (!entry.contains("windowFrame")) entry["windowFrame"] = frameInWindow(*view);
         entry["index"] = index;
         entry["parent"] = parentIndex;
         entry["depth"] = depth;
@@ -52,7 +52,7 @@ nlohmann::json describeViewTree(const ui::Window& window)
 {
     nlohmann::json windowEntry = nlohmann::json::object();
     window.describeForDriver(windowEntry);
-    windowEntry["frame"] = frameInWindow(window);
+    if (!windowEntry.contains("windowFrame")) windowEntry["windowFrame"] = frameInWindow(window);
     nlohmann::json views = nlohmann::json::array();
     describeSubviews(window, -1, 1, !window.isHidden() && window.alpha() >= kInvisibleAlpha, views);
     return {{"window", std::move(windowEntry)}, {"views", std::move(views)}};

@@ -12,9 +12,10 @@ namespace headless {
 // description. "views" lists every view below the window back to front, each view's subviews
 // right after it (the order they are drawn in: a later entry lies in front of an earlier one
 // where they overlap). Each entry is the view's describeForDriver() (class, outlet, frame,
-// hidden, alpha, tag, and its class's own properties such as text, title, image, enabled),
-// with "frame" in window coordinates ([x, y, width, height]: the bounding box of the view's
-// transformed bounds), "index" (its place in the list), "parent" (the
+// hidden, alpha, tag, and its class's own properties such as text, title, image, enabled).
+// Rectangles are [x, y, width, height]: "frame" in the superview's coordinates, "windowFrame"
+// in window coordinates (the bounding box of the view's transformed bounds; where to tap).
+// Added to each: "index" (its place in the list), "parent" (the
 // index of its superview, -1 for the window), "depth" (1 for the window's subviews) and
 // "visible" (neither it nor an ancestor is hidden or transparent).
 nlohmann::json describeViewTree(const ui::Window& window);

@@ -259,6 +259,16 @@ TEST_F(ApplicationTest, LocalNotificationsOutliveTheProcess)
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"launch (inactive)", "local come back (active)"}));
 }
 
+TEST_F(ApplicationTest, AWallClockJumpDelaysANotificationByMinutesAtMost)
+{
+    app().launch(delegate);
+    app().scheduleLocalNotification(reminder(3600, "after the jump"));
+    // The machine slept: wall time moved on an hour, the monotonic clock did not.
+    clock->setWallTime(clock->timeIntervalSinceReferenceDate() + 3600);
+    runFor(300);
+    EXPECT_EQ(delegate->calls.back(), "local after the jump (active)");
+}
+
 TEST_F(ApplicationTest, NotificationsFallingDueInTheBackgroundAreDropped)
 {
     app().launch(delegate);

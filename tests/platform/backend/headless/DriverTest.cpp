@@ -172,7 +172,7 @@ TEST_F(DriverTest, TreeListsViewsBackToFrontWithWindowFramesAndOwnProperties)
     delegate->pad->setHidden(true);
     const json tree = run("tree");
     EXPECT_EQ(tree["window"]["class"], "Window");
-    EXPECT_EQ(tree["window"]["frame"], json({0, 0, 320, 480}));
+    EXPECT_EQ(tree["window"]["windowFrame"], json({0, 0, 320, 480}));
     const json& views = tree["views"];
     ASSERT_EQ(views.size(), 4u);
     // root, then the pad with its child, then the button (in front of them).
@@ -182,7 +182,8 @@ TEST_F(DriverTest, TreeListsViewsBackToFrontWithWindowFramesAndOwnProperties)
     EXPECT_EQ(views[1]["touches"], 0);
     EXPECT_EQ(views[2]["tag"], 7);
     EXPECT_EQ(views[2]["parent"], 1);
-    EXPECT_EQ(views[2]["frame"], json({50, 220, 100, 100})); // window coordinates
+    EXPECT_EQ(views[2]["frame"], json({50, 20, 100, 100}));        // in its superview
+    EXPECT_EQ(views[2]["windowFrame"], json({50, 220, 100, 100})); // in the window
     EXPECT_EQ(views[2]["hidden"], false);
     EXPECT_EQ(views[2]["visible"], false); // its parent is hidden
     EXPECT_EQ(views[3]["title"], "Go");
