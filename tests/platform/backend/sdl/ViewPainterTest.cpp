@@ -98,6 +98,14 @@ TEST_F(ViewPainterTest, ScrollViewsClipToTheirBoundsAndApplyTheContentOffset)
     EXPECT_EQ(at(*canvas, 100, 75).g, 255) << "content 120 down shows 20 down from the top";
     EXPECT_EQ(at(*canvas, 100, 160).r, 0) << "content below the scroll view is clipped";
     EXPECT_EQ(at(*canvas, 100, 40).r, 0) << "content above the scroll view is clipped";
+
+    // Any view may clip; others let their subviews spill out.
+    auto plain = square({0, 0, 40, 40}, ui::Color::blue());
+    plain->addSubview(square({30, 0, 20, 20}, ui::Color::green()));
+    w->addSubview(plain);
+    EXPECT_EQ(at(*draw(*w), 45, 5).g, 255) << "drawn beyond an unclipped parent";
+    plain->setClipsToBounds(true);
+    EXPECT_EQ(at(*draw(*w), 45, 5).g, 0) << "cut at a clipping parent's bounds";
 }
 
 TEST_F(ViewPainterTest, HiddenAndTransparentViewsAreSkippedWithTheirSubviews)
