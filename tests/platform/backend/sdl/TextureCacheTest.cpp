@@ -7,6 +7,7 @@
 
 #include "platform/backend/sdl/ImageStore.h"
 #include "platform/backend/sdl/ImageTextures.h"
+#include "platform/backend/sdl/Painter.h"
 #include "platform/backend/sdl/Resample.h"
 #include "platform/backend/sdl/TextTextures.h"
 #include "platform/foundation/Log.h"
@@ -116,6 +117,24 @@ TEST_F(TextureCacheTest, PicturesAreResampledOncePerSizeWithinABudget)
     EXPECT_EQ(textures.resampledPixels(), 49u) << "the least recently used copy made room";
     EXPECT_NE(seven.texture, nullptr);
     EXPECT_EQ(textures.sized(file, 20, 20).texture, native.texture) << "over the budget: drawn scaled instead";
+}
+
+TEST_F(TextureCacheTest, APictureTooLargeToResampleIsDrawnScaledAtItsPlace)
+{
+    const auto file = savedPicture("small.png", 16, 16);
+    SDL_Surface* canvas = picture(64, 64, 0xFF000000);
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(canvas);
+    {
+        sdl::Painter painter(software, canvas, 100); // no room for a 48 x 48 copy
+        painter.beginFrame(ui::Color::black());
+        painter.drawImage(file, {8, 8, 48, 48}, ui::Transform::identity(), ui::Color::white(), true);
+        painter.endFrame();
+        SDL_RenderFlush(software);
+    }
+    EXPECT_EQ(pixel(canvas, 50, 50), 0xFF336699u) << "stretched over the whole place";
+    EXPECT_EQ(pixel(canvas, 60, 60), 0xFF000000u) << "and no further";
+    SDL_DestroyRenderer(software);
+    SDL_FreeSurface(canvas);
 }
 
 TEST_F(TextureCacheTest, APictureThatCannotBeDecodedIsLoggedOnceAndNotDrawn)
