@@ -7,6 +7,7 @@
 #include <functional>
 #include <list>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -176,7 +177,56 @@ struct EasyHandle {
     }
 };
 
-// Runs one GET to the end on the calling (worker) thread and fills `out`.
+struct HeaderList {
+    curl_slist* list = nullptr;
+    ~HeaderList() { curl_slist_free_all(list); }
+    bool append(const std::string& line)
+    {
+        curl_slist* grown = curl_slist_append(list, line.c_str());
+        if (!grown) return false;
+        list = grown;
+        return true;
+    }
+};
+
+bool isHeaderText(const std::string& text)
+{
+    return std::none_of(text.begin(), text.end(), [](unsigned char c) { return std::iscntrl(c) && c != '\t'; });
+}
+
+// A header name is a token: printable characters without separators or blanks.
+bool isHeaderName(const std::string& name)
+{
+    static constexpr std::string_view kSeparators = "()<>@,;:\\\"/[]?={} \t";
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isprint(c) && kSeparators.find(static_cast<char>(c)) == std::string_view::npos;
+    });
+}
+
+// Sets the method, body and headers of the request; a message when they cannot be sent.
+std::string applyMethodAndHeaders(CURL* curl, const URLRequest& request, HeaderList& headers)
+{
+    if (request.httpMethod.empty() || !isHeaderName(request.httpMethod)) return "not a request method: " + request.httpMethod;
+    for (const auto& [name, value] : request.headers) {
+        if (!isHeaderName(name) || !isHeaderText(value)) return "a request header holds characters that cannot be sent";
+        if (!headers.append(name + ": " + value)) return "the request headers could not be made";
+    }
+    if (request.httpMethod == "POST") {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    } else if (request.httpMethod != "GET") {
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.httpMethod.c_str());
+    }
+    if (request.httpMethod == "POST" || !request.body.empty()) {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
+        // The body goes at once, without waiting for a "100 Continue".
+        if (!headers.append("Expect:")) return "the request headers could not be made";
+    }
+    if (headers.list) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
+    return {};
+}
+
+// Runs one request to the end on the calling (worker) thread and fills `out`.
 template <class Result>
 void perform(const URLRequest& request, const std::atomic<bool>& cancelled, Result& out)
 {
@@ -190,6 +240,11 @@ void perform(const URLRequest& request, const std::atomic<bool>& cancelled, Resu
         return;
     }
     CURL* curl = easy.handle;
+    HeaderList headers;
+    if (const std::string problem = applyMethodAndHeaders(curl, request, headers); !problem.empty()) {
+        out.error = URLError{CURLE_BAD_FUNCTION_ARGUMENT, problem};
+        return;
+    }
     char detail[CURL_ERROR_SIZE] = {};
     TransferContext context{&cancelled, &out.response, &out.body};
     const long timeout = timeoutMilliseconds(request.timeoutInterval);

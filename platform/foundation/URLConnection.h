@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fnd {
 
@@ -12,6 +14,13 @@ class URLConnection;
 struct URLRequest {
     std::string url;
     double timeoutInterval = 60.0; // seconds for the whole request
+    // "GET" unless set; "POST" sends `body` (also when empty), any other method name is sent
+    // as given, with `body` when it is not empty.
+    std::string httpMethod = "GET";
+    std::string body{};
+    // Further request headers, names and values as sent. A name or value that holds a line
+    // break or a control character fails the request at once, so no value can add headers.
+    std::vector<std::pair<std::string, std::string>> headers{};
 };
 
 struct URLResponse {
@@ -40,7 +49,7 @@ public:
     virtual void connectionDidFinishLoading(URLConnection& connection) {}
 };
 
-// An asynchronous HTTP GET through libcurl on a worker thread. It starts at once, follows
+// An asynchronous HTTP request (a GET unless the request says otherwise) through libcurl on a worker thread. It starts at once, follows
 // redirects (http and https only) and holds its delegate until it finishes, fails or is
 // cancelled. An http or https address without a host ("http:///path", as an empty host
 // setting gives) fails at once with CURLE_URL_MALFORMAT, without any lookup. While it loads

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <httplib.h>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/URLConnection.h"
+
+namespace {
+
+// What the server saw of one request.
+struct Seen {
+    std::string method;
+    std::string path;
+    std::string body;
+    std::string contentType;
+    std::string custom;
+    std::size_t requests = 0;
+};
+
+struct Ending : fnd::URLConnectionDelegate {
+    void connectionDidReceiveResponse(fnd::URLConnection&, const fnd::URLResponse& response) override { status = response.statusCode; }
+    void connectionDidReceiveData(fnd::URLConnection&, const std::string& data) override { body += data; }
+    void connectionDidFailWithError(fnd::URLConnection&, const fnd::URLError& failure) override
+    {
+        error = failure;
+        failed = ended = true;
+    }
+    void connectionDidFinishLoading(fnd::URLConnection&) override { ended = true; }
+    long status = 0;
+    std::string body;
+    fnd::URLError error;
+    bool failed = false;
+    bool ended = false;
+};
+
+class URLRequestMethodTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fnd::RunLoop::main().reset();
+        const auto record = [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(mutex);
+            seen.method = request.method;
+            seen.path = request.path;
+            seen.body = request.body;
+            seen.contentType = request.get_header_value("Content-Type");
+            seen.custom = request.get_header_value("X-Custom");
+            ++seen.requests;
+            response.set_content("{\"ok\":true}", "application/json");
+        };
+        server.Post("/echo", record);
+        server.Put("/echo", record);
+        server.Get("/echo", record);
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!server.is_running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void TearDown() override
+    {
+        server.stop();
+        if (thread.joinable()) thread.join();
+        fnd::RunLoop::main().reset();
+    }
+
+    std::shared_ptr<Ending> send(fnd::URLRequest request)
+    {
+        auto ending = std::make_shared<Ending>();
+        fnd::URLConnection::start(std::move(request), ending);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!ending->ended && std::chrono::steady_clock::now() < deadline) fnd::RunLoop::main().waitAndRun(0.02);
+        EXPECT_TRUE(ending->ended);
+        return ending;
+    }
+    fnd::URLRequest request(const std::string& method, std::string body = "") const
+    {
+        fnd::URLRequest out;
+        out.url = "http://127.0.0.1:" + std::to_string(port) + "/echo";
+        out.timeoutInterval = 10;
+        out.httpMethod = method;
+        out.body = std::move(body);
+        return out;
+    }
+    Seen lastSeen()
+    {
+        std::lock_guard lock(mutex);
+        return seen;
+    }
+
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+    std::mutex mutex;
+    Seen seen;
+};
+
+TEST_F(URLRequestMethodTest, APostSendsItsBodyAndHeaders)
+{
+    auto post = request("POST", "a=1&b=%20");
+    post.headers = {{"Content-Type", "application/x-www-form-urlencoded"}, {"X-Custom", "value with blanks"}};
+    const auto ending = send(post);
+    EXPECT_FALSE(ending->failed);
+    EXPECT_EQ(ending->status, 200);
+    EXPECT_EQ(ending->body, "{\"ok\":true}");
+    const auto seenNow = lastSeen();
+    EXPECT_EQ(seenNow.method, "POST");
+    EXPECT_EQ(seenNow.body, "a=1&b=%20");
+    EXPECT_EQ(seenNow.contentType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(seenNow.custom, "value with blanks");
+}
+
+TEST_F(URLRequestMethodTest, ALargeBodyGoesWholeAndOtherMethodsAreSentAsNamed)
+{
+    const std::string large(200 * 1024, 'z');
+    auto post = request("POST", large);
+    post.headers = {{"Content-Type", "application/octet-stream"}};
+    EXPECT_EQ(send(post)->status, 200);
+    EXPECT_EQ(lastSeen().body.size(), large.size());
+    send(request("PUT", "{\"x\":1}"));
+    EXPECT_EQ(lastSeen().method, "PUT");
+    EXPECT_EQ(lastSeen().body, "{\"x\":1}");
+    send(request("GET"));
+    EXPECT_EQ(lastSeen().method, "GET");
+    EXPECT_EQ(lastSeen().requests, 3u);
+}
+
+TEST_F(URLRequestMethodTest, HeadersThatCouldAddLinesFailTheRequestBeforeAnythingIsSent)
+{
+    struct Case {
+        const char* name;
+        const char* value;
+    };
+    for (const Case& bad : {Case{"X-Custom", "one\r\nX-Injected: two"}, Case{"X-Custom", "line\nbreak"},
+                            Case{"X-Bad Name", "v"}, Case{"X-Bad:Name", "v"}, Case{"", "v"}}) {
+        auto post = request("POST", "a=1");
+        post.headers = {{bad.name, bad.value}};
+        const auto ending = send(post);
+        EXPECT_TRUE(ending->failed) << bad.name << " " << bad.value;
+        EXPECT_EQ(ending->status, 0);
+    }
+    const auto ending = send(request("PO ST", "a=1"));
+    EXPECT_TRUE(ending->failed);
+    EXPECT_EQ(lastSeen().requests, 0u);
+}
+
+} // namespace
