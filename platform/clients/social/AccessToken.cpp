@@ -1,0 +1,67 @@
+#include "platform/clients/social/AccessToken.h"
+
+#include <sys/stat.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
+#include "platform/ui/DataFolderFile.h"
+
+namespace social {
+
+namespace {
+
+// A file that the group or others may read or write is narrowed to the user alone.
+void narrowPermissions(const std::filesystem::path& file)
+{
+    struct stat info{};
+    if (::stat(file.c_str(), &info) != 0) return;
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) == 0) return;
+    if (::chmod(file.c_str(), S_IRUSR | S_IWUSR) == 0)
+        fnd::logf("Narrowed the permissions of %s to its owner", file.string().c_str());
+    else
+        fnd::logf("Cannot narrow the permissions of %s", file.string().c_str());
+}
+
+} // namespace
+
+std::filesystem::path storedTokenFile() { return fnd::dataDirectory() / kStoredTokenFileName; }
+
+std::optional<AccessToken> loadStoredToken()
+{
+    const auto file = storedTokenFile();
+    if (!std::filesystem::exists(file)) return std::nullopt;
+    narrowPermissions(file);
+    const auto text = ui::readWholeFile(file);
+    if (!text) return std::nullopt;
+    try {
+        const auto json = nlohmann::json::parse(*text);
+        AccessToken token;
+        token.token = json.at("accessToken").get<std::string>();
+        token.expirationDate = json.value("expirationDate", 0.0);
+        token.permissions = json.value("permissions", std::vector<std::string>{});
+        if (token.token.empty()) throw std::invalid_argument("the token is empty");
+        return token;
+    } catch (const std::exception&) {
+        // The parser's message may quote the file, which holds a secret: it is not logged.
+        ui::moveAside(file, "it holds no stored login");
+        return std::nullopt;
+    }
+}
+
+bool storeToken(const AccessToken& token)
+{
+    const nlohmann::json json = {
+        {"accessToken", token.token}, {"expirationDate", token.expirationDate}, {"permissions", token.permissions}};
+    return ui::writeFileAtomically(storedTokenFile(), json.dump());
+}
+
+void clearStoredToken()
+{
+    std::error_code error;
+    std::filesystem::remove(storedTokenFile(), error);
+    if (error) fnd::logf("Cannot remove the stored login %s: %s", storedTokenFile().string().c_str(), error.message().c_str());
+}
+
+} // namespace social

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+
+namespace loopback {
+
+// One request as the server saw it.
+struct Request {
+    std::string method;
+    std::string path;
+    std::string target; // path and query
+    std::string body;
+    std::map<std::string, std::string> headers; // the few the tests look at
+};
+
+// A service (the social graph, the push backend) on the loopback interface for the length of a
+// test: each path answers what the test set (404 otherwise), and every request is kept.
+class ServiceServer {
+public:
+    struct Reply {
+        int status = 200;
+        std::string body;
+    };
+
+    ServiceServer()
+    {
+        const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(mutex_);
+            Request seen{request.method, request.path, request.target, request.body, {}};
+            for (const char* name : {"Authorization", "Content-Type", "X-Application-Id", "X-Client-Key"}) {
+                if (request.has_header(name)) seen.headers[name] = request.get_header_value(name);
+            }
+            requests_.push_back(seen);
+            const auto found = replies_.find(request.path);
+            if (found == replies_.end()) {
+                response.status = 404;
+                return;
+            }
+            response.status = found->second.status;
+            if (!found->second.body.empty()) response.set_content(found->second.body, "application/json");
+        };
+        server_.Get(".*", handle);
+        server_.Post(".*", handle);
+        server_.Put(".*", handle);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~ServiceServer()
+    {
+        server_.stop();
+        if (thread_.joinable()) thread_.join();
+    }
+    ServiceServer(const ServiceServer&) = delete;
+    ServiceServer& operator=(const ServiceServer&) = delete;
+
+    bool isRunning() const { return port_ > 0 && server_.is_running(); }
+    // The value of a host setting: "http://127.0.0.1:PORT".
+    std::string host() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+    void answer(const std::string& path, Reply reply)
+    {
+        std::lock_guard lock(mutex_);
+        replies_[path] = std::move(reply);
+    }
+    std::vector<Request> requests() const
+    {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
+    std::vector<Request> requestsTo(const std::string& path) const
+    {
+        std::vector<Request> found;
+        for (const auto& request : requests()) {
+            if (request.path == path) found.push_back(request);
+        }
+        return found;
+    }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::map<std::string, Reply> replies_;
+    std::vector<Request> requests_;
+};
+
+// Turns the main loop until the condition holds, within a generous bound of real time.
+inline bool runLoopUntil(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        fnd::RunLoop::main().waitAndRun(0.02);
+    }
+    return true;
+}
+
+// Decodes "a=1&b=%20x" into its names and values.
+inline std::map<std::string, std::string> formFields(const std::string& body)
+{
+    std::map<std::string, std::string> fields;
+    httplib::Params params;
+    httplib::detail::parse_query_text(body, params);
+    for (const auto& [name, value] : params) fields[name] = value;
+    return fields;
+}
+
+} // namespace loopback
