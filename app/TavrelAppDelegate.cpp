@@ -1,7 +1,14 @@
 #include "app/TavrelAppDelegate.h"
 
+#include "kit/social/NotificationManager.h"
+#include "kit/social/ParseManager.h"
+#include "kit/social/URLLauncher.h"
+#include "platform/clients/push/Backend.h"
+#include "platform/clients/social/Session.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Binder.h"
 #include "platform/ui/Layout.h"
@@ -12,6 +19,9 @@
 namespace app {
 
 namespace {
+
+// JSON text for the log; text that is not UTF-8 is shown with replacement characters.
+std::string logText(const nlohmann::json& json) { return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
 // Bytes as the platform describes a data object: "<" hexadecimal in groups of four bytes ">".
 std::string dataDescription(const std::vector<std::uint8_t>& bytes)
@@ -48,19 +58,34 @@ void TavrelAppDelegate::loadMainLayout()
     rootVC_ = std::make_shared<screens::RootViewController>();
 }
 
-bool TavrelAppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions*)
+bool TavrelAppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions* options)
 {
+    // Nothing of the push backend is used before its keys are set.
+    const auto& settings = fnd::Settings::shared();
+    push::Backend::setApplicationId(settings.string("backend.applicationId"), settings.string("backend.clientKey"));
     loadMainLayout();
-    // The menu's set-up runs as its view loads: record, sounds, ads, attract sounds.
+    // The menu's set-up runs as its view loads: record, sounds, ads, login button, attract sounds.
     window_->addSubview(rootVC_->view());
     window_->makeKeyAndVisible();
+    kit::NotificationManager::shared()->processNotificationFromLaunchOptions(options);
+    appLaunched();
     return true;
+}
+
+void TavrelAppDelegate::willEnterForeground(ui::Application&) { appLaunched(); }
+
+void TavrelAppDelegate::willTerminate(ui::Application&) { social::Session::activeSession()->close(); }
+
+bool TavrelAppDelegate::openURL(ui::Application&, const std::string& url, const std::optional<std::string>& sourceApplication)
+{
+    return kit::URLLauncher::openURL(url, sourceApplication);
 }
 
 void TavrelAppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(ui::Application&,
                                                                          const std::vector<std::uint8_t>& deviceToken)
 {
     fnd::logf("Did register for push notifications with dev token: %s", dataDescription(deviceToken).c_str());
+    kit::ParseManager::processChannelSubscriptionRulesWithDeviceTokenData(deviceToken);
 }
 
 void TavrelAppDelegate::didFailToRegisterForRemoteNotificationsWithError(ui::Application&, const ui::Error& error)
@@ -70,12 +95,14 @@ void TavrelAppDelegate::didFailToRegisterForRemoteNotificationsWithError(ui::App
 
 void TavrelAppDelegate::didReceiveRemoteNotification(ui::Application&, const nlohmann::json& payload)
 {
-    fnd::logf("app did receive remote notification: %s", payload.dump().c_str());
+    fnd::logf("app did receive remote notification: %s", logText(payload).c_str());
+    kit::NotificationManager::shared()->processRemoteNotification(payload);
 }
 
 void TavrelAppDelegate::didReceiveLocalNotification(ui::Application&, const ui::LocalNotification& notification)
 {
-    fnd::logf("app did receive local notification: %s", notification.userInfo.dump().c_str());
+    fnd::logf("app did receive local notification: %s", logText(notification.userInfo).c_str());
+    kit::NotificationManager::shared()->processLocalNotification(notification);
 }
 
 std::string TavrelAppDelegate::getFullVersionAppLink() const
@@ -84,5 +111,13 @@ std::string TavrelAppDelegate::getFullVersionAppLink() const
 }
 
 void TavrelAppDelegate::getFullVersionApp() const { ui::Application::shared().openURL(getFullVersionAppLink()); }
+
+void TavrelAppDelegate::showNetworkFailureAlertView() const
+{
+    auto alert = std::make_shared<ui::AlertView>(fnd::localized("NetworkFailureTitle"), fnd::localized("NetworkFailureMsg"),
+                                                 std::weak_ptr<ui::AlertViewDelegate>(), fnd::localized("DismissAlert"),
+                                                 std::vector<std::string>{});
+    alert->show();
+}
 
 } // namespace app

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/ReminderList.h"
 #include "game/GameShell.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "screens/ShellAccess.h"
@@ -28,8 +31,14 @@ public:
     TavrelAppDelegate();
     ~TavrelAppDelegate() override;
 
-    // The main layout file gives the window; the menu controller's view goes into it.
+    // The launch, in order: the push backend's keys, the menu into the window, the launch's
+    // notification, then appLaunched.
     bool didFinishLaunchingWithOptions(ui::Application& application, const ui::LaunchOptions* options) override;
+    void willEnterForeground(ui::Application& application) override;
+    // Closes the social network's session; its stored login stays for the next launch.
+    void willTerminate(ui::Application& application) override;
+    bool openURL(ui::Application& application, const std::string& url,
+                 const std::optional<std::string>& sourceApplication) override;
     void didRegisterForRemoteNotificationsWithDeviceToken(ui::Application& application,
                                                           const std::vector<std::uint8_t>& deviceToken) override;
     void didFailToRegisterForRemoteNotificationsWithError(ui::Application& application, const ui::Error& error) override;
@@ -43,15 +52,32 @@ public:
     std::shared_ptr<screens::RootViewController> rootViewController() const override { return rootVC_; }
     std::shared_ptr<game::GameShell> gameShell() const override;
 
+    // Every arrival of the player (launch and return to the foreground): push registration,
+    // the arrival time ("applt"), the badge cleared, the comeback gift after more than 20 days
+    // away, and the reminders scheduled anew.
+    void appLaunched();
+
+    // Social posts. The time of the last post ("lastPostTime", whole seconds since the
+    // reference date as text) is stored whenever a post is sent; 0 when there was none.
+    std::int32_t getLastPostTime() const;
+    void saveLastPostTime();
+    // One of the three stock messages, at most once in six hours.
+    void postToFacebookIfNecessary();
+    // The message with the game's link, picture and Play action, while the player is logged in.
+    void postToFacebook(const std::string& message);
+
     // The full edition's store page: its link, and opening it.
     std::string getFullVersionAppLink() const;
     void getFullVersionApp() const;
+    void showNetworkFailureAlertView() const;
 
     // The application's delegate as this class, or null.
     static std::shared_ptr<TavrelAppDelegate> shared();
 
 private:
     void loadMainLayout();
+    // The 60-day reminder's prompt and link, given by the more-games finder.
+    std::optional<ReminderTexts::MoreGames> moreGamesReminder() const;
 
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<screens::RootViewController> rootVC_;

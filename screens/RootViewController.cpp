@@ -9,8 +9,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "kit/social/FacebookManager.h"
 #include "platform/clients/ads/MobFox.h"
 #include "screens/BottomBannerAdDelegate.h"
+#include "screens/SocialLoginButton.h"
 #include "util/Util.h"
 
 namespace screens {
@@ -78,6 +80,7 @@ void RootViewController::viewDidLoad()
     initializeAd();
     // After the top ad area: the bottom banner is placed from the in-house banner.
     if (Util::isIPhone5()) initializeBottomAd();
+    insertSocialLoginButton(*view(), logoutBtn_, kit::FacebookManager::sharedFacebook()->permissions());
     startTimer();
 }
 

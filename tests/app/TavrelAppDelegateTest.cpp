@@ -103,6 +103,8 @@ TEST_F(TavrelAppDelegateTest, PlatformDeliveriesAreLogged)
                          "Error in push notification registration. Error: push 3: switched off",
                          R"(app did receive remote notification: {"aps":{"alert":"Hi"}})",
                          R"(app did receive local notification: {"interval":3})",
+                         // A reminder while the application is in use shows its alert text; this one has none.
+                         R"(No alert could be found in the push notification: {"interval":3})",
                      }));
 }
 

@@ -261,8 +261,10 @@ TEST_F(MenuTest, MenuLayoutOfEveryDeviceKindFitsItsScreen)
         EXPECT_EQ(root->frame(), ui::Rect(0, 0, profile.screenSize.width, profile.screenSize.height)) << device;
         // The controls lie on the screen and apart (the two faces of the sound switch share one place).
         std::vector<std::shared_ptr<ui::View>> controls;
+        // The social login button covers its placeholder, so it counts as that one.
         for (const auto& view : root->subviews())
-            if (std::dynamic_pointer_cast<ui::Button>(view) && view != menu->soundOffBtn()) controls.push_back(view);
+            if (std::dynamic_pointer_cast<ui::Button>(view) && view != menu->soundOffBtn() && view->className() != "SocialLoginView")
+                controls.push_back(view);
         ASSERT_EQ(controls.size(), 7u) << device;
         const ui::Rect screen = root->bounds();
         for (std::size_t i = 0; i < controls.size(); ++i) {

@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/clients/push/Analytics.h"
+#include "platform/clients/push/Backend.h"
+#include "platform/clients/push/Installation.h"
+#include "platform/clients/social/Session.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
@@ -44,6 +48,7 @@ protected:
         settings.reset();
         settings.mergeFile(resourcesDir / "settings.json");
         useDevice("tall");
+        forgetServiceClients();
     }
 
     void TearDown() override
@@ -53,8 +58,19 @@ protected:
         fnd::RunLoop::main().reset();
         media::Image::clearCache();
         backend.reset();
+        forgetServiceClients();
         fnd::Settings::shared().reset();
         ui::installDeviceProfile(ui::DeviceProfile::defaultProfile());
+    }
+
+    // The social session and the push installation belong to a data folder: each test starts
+    // without them.
+    static void forgetServiceClients()
+    {
+        social::Session::resetActiveSession();
+        push::Installation::resetCurrentInstallation();
+        push::Backend::reset();
+        push::Analytics::reset();
     }
 
     static void useDevice(const std::string& name) { ui::installDeviceProfile(*ui::DeviceProfile::named(name)); }
