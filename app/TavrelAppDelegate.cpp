@@ -6,7 +6,9 @@
 #include "platform/ui/Binder.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Window.h"
+#include "screens/HelpViewController.h"
 #include "screens/RootViewController.h"
+#include "screens/SelectViewController.h"
 #include "util/Util.h"
 
 namespace app {
@@ -46,6 +48,12 @@ void TavrelAppDelegate::loadMainLayout()
     binder.outlet("window", window_);
     ui::loadLayout(Util::getNibName(Util::isIPhone5() ? "MainWindow-568h" : "MainWindow"), binder);
     rootVC_ = std::make_shared<screens::RootViewController>();
+    rootVC_->setScreenFactory(screens::ScreenId::Help, [](const std::string& layoutName) {
+        return std::make_shared<screens::HelpViewController>(layoutName);
+    });
+    rootVC_->setScreenFactory(screens::ScreenId::Select, [](const std::string& layoutName) {
+        return std::make_shared<screens::SelectViewController>(layoutName);
+    });
 }
 
 bool TavrelAppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions*)
