@@ -26,6 +26,36 @@ nlohmann::json jsonObjectOption(const char* option, const std::string& value)
     return parsed;
 }
 
+int wholeNumberOption(const char* option, const std::string& value, int lowest, int highest)
+{
+    std::size_t used = 0;
+    int number = 0;
+    try {
+        number = std::stoi(value, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != value.size() || number < lowest || number > highest)
+        throw UsageError(std::string(option) + ": expected a whole number from " + std::to_string(lowest) + " to " +
+                         std::to_string(highest) + ", not '" + value + "'");
+    return number;
+}
+
+double secondsOption(const char* option, const std::string& value, double most)
+{
+    std::size_t used = 0;
+    double seconds = -1;
+    try {
+        seconds = std::stod(value, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != value.size() || !(seconds >= 0) || seconds > most)
+        throw UsageError(std::string(option) + ": expected seconds from 0 to " + std::to_string(static_cast<int>(most)) +
+                         ", not '" + value + "'");
+    return seconds;
+}
+
 const std::vector<OptionSpec>& optionTable()
 {
     static const std::vector<OptionSpec> table = {
@@ -33,6 +63,15 @@ const std::vector<OptionSpec>& optionTable()
         {"--version", nullptr, "show the version and exit", [](Options& o, const std::string&) { o.version = true; }},
         {"--drive", nullptr, "run headless, one driver command per line on standard input, one JSON answer per line",
          [](Options& o, const std::string&) { o.drive = true; }},
+        {"--scale", "N", "window pixels per point, 1 to 8 (default: the largest that fits the screen; 1 for pictures)",
+         [](Options& o, const std::string& v) { o.scale = wholeNumberOption("--scale", v, 1, 8); }},
+        {"--screenshot", "FILE", "start without a window, draw the screen into a PNG file and exit",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) throw UsageError("--screenshot: the file must not be empty");
+             o.screenshot = v;
+         }},
+        {"--wait", "SECONDS", "with --screenshot: let the application run that long first (up to 3600)",
+         [](Options& o, const std::string& v) { o.wait = secondsOption("--wait", v, 3600); }},
         {"--device", "phone|tall|tablet", "device profile: 320x480, 320x568 (default) or 768x1024 points",
          [](Options& o, const std::string& v) {
              if (v != "phone" && v != "tall" && v != "tablet")
@@ -99,6 +138,8 @@ Options parseCommandLine(const std::vector<std::string>& arguments)
         }
         spec->apply(options, value);
     }
+    if (options.drive && options.screenshot) throw UsageError("--drive and --screenshot do not go together (the driver has its own screenshot command)");
+    if (options.wait && !options.screenshot) throw UsageError("--wait goes with --screenshot");
     return options;
 }
 

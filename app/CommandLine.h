@@ -15,6 +15,9 @@ struct Options {
     bool help = false;
     bool version = false;
     bool drive = false;                         // --drive: headless, commands on standard input
+    std::optional<int> scale;                   // --scale N: pixels per point of the window and pictures
+    std::optional<std::filesystem::path> screenshot; // --screenshot FILE: draw headless into a PNG and exit
+    std::optional<double> wait;                 // --wait SECONDS: run that long before the screenshot
     std::string device = "tall";                // --device phone|tall|tablet
     std::string osVersion = "6.1";              // --os VERSION
     std::optional<std::filesystem::path> dataDir; // --data-dir DIR
@@ -33,7 +36,8 @@ public:
 };
 
 // Reads the arguments after the program name. Options take their value as the next argument
-// or after "=" ("--device tablet", "--device=tablet"). Throws UsageError.
+// or after "=" ("--device tablet", "--device=tablet"). Throws UsageError, also for options
+// that do not go together (--drive with --screenshot, --wait without --screenshot).
 Options parseCommandLine(const std::vector<std::string>& arguments);
 
 // The --help text: a usage line, then every option on one line.

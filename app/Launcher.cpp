@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/WindowedRun.h"
 #include "platform/backend/headless/Driver.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/SoftwareCanvas.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -41,11 +43,12 @@ std::vector<std::filesystem::path> resourceDirectories()
     std::vector<std::filesystem::path> dirs;
     if (const char* env = std::getenv("TAVRO_RESOURCES"); env && *env) {
         dirs.emplace_back(env);
-    } else if (std::filesystem::path source = std::filesystem::path(TAVRO_SOURCE_DIR) / "resources";
-               std::filesystem::is_directory(source)) {
-        dirs.push_back(source);
+    } else if (std::filesystem::path installed = installedResources(); !installed.empty() && std::filesystem::is_directory(installed)) {
+        // An installed program keeps the generated pictures and sounds in the same folder.
+        dirs.push_back(installed);
+        return dirs;
     } else {
-        dirs.push_back(installedResources());
+        dirs.push_back(std::filesystem::path(TAVRO_SOURCE_DIR) / "resources");
     }
     if (std::filesystem::path generated = std::filesystem::path(TAVRO_BINARY_DIR) / "resources";
         std::filesystem::is_directory(generated))
@@ -150,8 +153,10 @@ int runFromCommandLine(int argc, char** argv, const std::string& delegateClassNa
     } catch (const fnd::ResourceError& error) {
         return fail(1, error.what());
     }
+    sdl::installScreenshotRenderer(static_cast<float>(options.scale.value_or(1)));
     if (options.drive) return drive(options, delegateClassName);
-    return fail(1, "no display backend is built yet; run with --drive to use the automation driver (see --help)");
+    if (options.screenshot) return runScreenshot(options, delegateClassName);
+    return runWindowed(options, delegateClassName);
 }
 
 void installCommandLineHost() { ui::setApplicationHost(runFromCommandLine); }

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace game {
+
 // What the menu controller asks of the game screen while the player enters and leaves an ad.
 // What pausing and resuming do in each state of the game is the game screen's decision.
 class PausableGame {
@@ -8,3 +10,5 @@ public:
     virtual void pauseGame() = 0;
     virtual void resumeGame() = 0;
 };
+
+} // namespace game

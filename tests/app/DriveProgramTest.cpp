@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -48,35 +50,111 @@ protected:
         return nullptr;
     }
 
+    static const json* viewWhere(const json& tree, const std::string& key, const std::string& value)
+    {
+        for (const auto& view : tree["views"])
+            if (view.contains(key) && view[key] == value) return &view;
+        return nullptr;
+    }
+
+    // A tap on the middle of a view of the tree.
+    static std::string tapOn(const json& view)
+    {
+        const json frame = view["windowFrame"];
+        const std::string x = std::to_string(frame[0].get<double>() + frame[2].get<double>() / 2);
+        const std::string y = std::to_string(frame[1].get<double>() + frame[3].get<double>() / 2);
+        return "tap " + x + " " + y + "\n";
+    }
+
     testsupport::TempDir data;
     testsupport::TempDir config;
 };
 
-TEST_F(DriveProgramTest, TappingTheDemoButtonCountsAndItsAlertIsClickedThrough)
+TEST_F(DriveProgramTest, TheMenuOpensWithItsButtonsTheSoundSwitchAndTheRotatingInHouseBanner)
+{
+    const auto run = drive("tree\nwait 8.1\ntree\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.answers.size(), 3u);
+    const json& tree = run.answers[0];
+    EXPECT_EQ((*viewWithOutlet(tree, "playLabel"))["text"], "Play");
+    for (const auto& [outlet, title] : {std::pair{"scoresBtn", "Scores"}, {"awardsBtn", "Awards"}, {"moreGamesBtn", "More Games"}}) {
+        const json* button = viewWithOutlet(tree, outlet);
+        ASSERT_NE(button, nullptr) << outlet;
+        EXPECT_EQ((*button)["title"], title);
+        EXPECT_EQ((*button)["visible"], true);
+    }
+    EXPECT_NE(viewWhere(tree, "title", "Help"), nullptr);
+    EXPECT_EQ((*viewWithOutlet(tree, "soundOnBtn"))["visible"], true);
+    EXPECT_EQ((*viewWithOutlet(tree, "soundOffBtn"))["visible"], false);
+
+    // The in-house banner on top, its picture changing after 8 s; the tall phone's bottom
+    // banner kept hidden on the menu.
+    const auto bannerPicture = [&](const json& t) {
+        const json* banner = viewWhere(t, "class", "MyAdsView");
+        EXPECT_NE(banner, nullptr);
+        if (!banner) return std::string();
+        EXPECT_EQ((*banner)["windowFrame"], json({10, 0, 300, 48}));
+        const int index = (*banner)["index"];
+        for (const auto& view : t["views"])
+            if (view["parent"] == index && view["class"] == "ImageView") return view["image"].get<std::string>();
+        return std::string();
+    };
+    const std::string first = bannerPicture(tree);
+    EXPECT_NE(first, "");
+    EXPECT_NE(bannerPicture(run.answers[2]), first);
+    const json* bottom = viewWhere(tree, "class", "MobFoxBannerView");
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ((*bottom)["visible"], false);
+    EXPECT_EQ((*viewWhere(run.answers[2], "class", "MobFoxBannerView"))["visible"], false);
+
+    const auto phone = drive("tree\n", {"--device", "phone"});
+    ASSERT_EQ(phone.exitCode, 0) << phone.err;
+    EXPECT_EQ(viewWhere(phone.answers.at(0), "class", "MobFoxBannerView"), nullptr);
+}
+
+TEST_F(DriveProgramTest, TheSoundSwitchIsStoredAndKeptForTheNextRun)
 {
     const auto first = drive("tree\n");
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    ASSERT_EQ(first.answers.size(), 1u);
-    const json* button = viewWithOutlet(first.answers[0], "pressBtn");
-    ASSERT_NE(button, nullptr);
-    const json frame = (*button)["windowFrame"];
-    const std::string x = std::to_string(frame[0].get<double>() + frame[2].get<double>() / 2);
-    const std::string y = std::to_string(frame[1].get<double>() + frame[3].get<double>() / 2);
-    const std::string tap = "tap " + x + " " + y + "\n";
+    const std::string tapSwitch = tapOn(*viewWithOutlet(first.answers.at(0), "soundOnBtn"));
 
-    const auto run = drive(tap + tap + "tree\nalert\n" + tap + "alert\nalert-click 1\nalert\ntree\nquit\n");
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    ASSERT_EQ(run.answers.size(), 10u);
-    EXPECT_EQ((*viewWithOutlet(run.answers[2], "countLabel"))["text"], "Pressed 2 times");
-    EXPECT_TRUE(run.answers[3]["alert"].is_null());
-    const json& alert = run.answers[5]["alert"];
-    ASSERT_TRUE(alert.is_object());
-    EXPECT_EQ(alert["title"], "Demo");
-    EXPECT_EQ(alert["buttons"], json({"OK", "Reset"}));
-    EXPECT_EQ(run.answers[6], (json{{"ok", true}, {"time", 0.15}}));
-    EXPECT_TRUE(run.answers[7]["alert"].is_null());
-    EXPECT_EQ((*viewWithOutlet(run.answers[8], "countLabel"))["text"], "Pressed 0 times");
-    EXPECT_EQ(run.answers[9], (json{{"ok", true}}));
+    const auto off = drive(tapSwitch + "sounds\ntree\n");
+    ASSERT_EQ(off.exitCode, 0) << off.err;
+    EXPECT_EQ(off.answers.at(1)["sounds"], json::array()); // no click when turned off
+    EXPECT_EQ((*viewWithOutlet(off.answers.at(2), "soundOffBtn"))["visible"], true);
+
+    const auto next = drive("tree\n" + tapSwitch + "sounds\ntree\n");
+    ASSERT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_EQ((*viewWithOutlet(next.answers.at(0), "soundOffBtn"))["visible"], true);
+    EXPECT_EQ((*viewWithOutlet(next.answers.at(0), "soundOnBtn"))["visible"], false);
+    ASSERT_EQ(next.answers.at(2)["sounds"].size(), 1u);
+    EXPECT_EQ(next.answers.at(2)["sounds"][0]["name"], "button_click");
+    EXPECT_EQ((*viewWithOutlet(next.answers.at(3), "soundOnBtn"))["visible"], true);
+}
+
+TEST_F(DriveProgramTest, AScreenshotOfTheMenuOnEveryDeviceAndACleanExit)
+{
+    struct Case {
+        const char* device;
+        std::uint32_t width;
+        std::uint32_t height;
+    };
+    for (const auto& c : {Case{"phone", 320, 480}, Case{"tall", 320, 568}, Case{"tablet", 768, 1024}}) {
+        const auto file = data.path() / (std::string(c.device) + ".png");
+        const auto result = testsupport::runProgram({TAVRO_LITE_BINARY, "--screenshot", file.string(), "--wait", "9",
+                                                     "--device", c.device, "--data-dir", data.path().string()});
+        EXPECT_EQ(result.exitCode, 0) << c.device << ": " << result.err;
+        std::ifstream png(file, std::ios::binary);
+        unsigned char header[24] = {};
+        png.read(reinterpret_cast<char*>(header), sizeof header);
+        ASSERT_TRUE(png) << c.device;
+        const auto be32 = [&](int at) {
+            return std::uint32_t(header[at]) << 24 | std::uint32_t(header[at + 1]) << 16 | std::uint32_t(header[at + 2]) << 8 |
+                   std::uint32_t(header[at + 3]);
+        };
+        EXPECT_EQ(be32(16), c.width) << c.device;
+        EXPECT_EQ(be32(20), c.height) << c.device;
+    }
 }
 
 TEST_F(DriveProgramTest, TreeOnATabletDescribesA768By1024Window)
@@ -85,65 +163,6 @@ TEST_F(DriveProgramTest, TreeOnATabletDescribesA768By1024Window)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.answers.size(), 1u); // the end of the input ends the run
     EXPECT_EQ(run.answers[0]["window"]["windowFrame"], json({0, 0, 768, 1024}));
-}
-
-TEST_F(DriveProgramTest, LaunchOptionsReachTheDelegate)
-{
-    const auto run = drive("defaults\nurls\n", {"--launch-push", R"({"aps":{"alert":"Hello"},"url":"https://example.com/p"})",
-                                                "--open-url", "https://example.com/opened"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    ASSERT_EQ(run.answers.size(), 2u);
-    const json& defaults = run.answers[0]["defaults"];
-    EXPECT_EQ(defaults["demo.launchOptions"]["remoteNotification"]["aps"]["alert"], "Hello");
-    EXPECT_EQ(defaults["demo.launchOptions"]["url"], "https://example.com/opened");
-    EXPECT_EQ(defaults["demo.remoteNotifications"][0]["state"], "inactive"); // still launching
-    EXPECT_EQ(defaults["demo.openedURLs"], json::parse(R"([{"url":"https://example.com/opened","source":"desktop"}])"));
-    EXPECT_EQ(run.answers[1]["urls"], json({"https://example.com/opened"}));
-
-    const auto local = drive("defaults\n", {"--launch-local", R"({"interval":3,"alert":"Come back"})"});
-    ASSERT_EQ(local.exitCode, 0) << local.err;
-    const json& tapped = local.answers.at(0)["defaults"]["demo.launchOptions"]["localNotification"];
-    EXPECT_EQ(tapped["alertBody"], "Come back");
-    EXPECT_EQ(tapped["userInfo"]["interval"], 3);
-}
-
-TEST_F(DriveProgramTest, TheDeviceTokenStaysWithTheDataFolder)
-{
-    const auto first = drive("wait 0.2\ndefaults\n");
-    const auto second = drive("wait 0.2\ndefaults\n");
-    ASSERT_EQ(first.exitCode, 0) << first.err;
-    const std::string token = first.answers.at(1)["defaults"].value("demo.deviceToken", "");
-    EXPECT_EQ(token.size(), 64u);
-    EXPECT_EQ(second.answers.at(1)["defaults"]["demo.deviceToken"], token);
-
-    testsupport::TempDir other;
-    const auto elsewhere = testsupport::runProgram({TAVRO_LITE_BINARY, "--drive", "--data-dir", other.path().string()},
-                                                   "wait 0.2\ndefaults\n");
-    std::istringstream lines(elsewhere.out);
-    std::string line;
-    std::getline(lines, line);
-    std::getline(lines, line);
-    EXPECT_NE(json::parse(line)["defaults"]["demo.deviceToken"], token);
-
-    const auto off = drive("wait 0.2\ndefaults\n", {"--setting", "push.enabled=false"});
-    EXPECT_TRUE(off.answers.at(1)["defaults"].contains("demo.deviceTokenError"));
-}
-
-TEST_F(DriveProgramTest, LocalNotificationsAreKeptAcrossARestart)
-{
-    // The demo schedules its reminder for a minute after the first launch.
-    const auto first = drive("wait 10\nquit\n", {"--now", "2025-06-01T12:00:00Z"});
-    ASSERT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_TRUE(std::filesystem::exists(data.path() / "notifications.json"));
-
-    const auto second = drive("wait 29\ndefaults\nwait 2\ndefaults\n", {"--now", "2025-06-01T12:00:30Z"});
-    ASSERT_EQ(second.exitCode, 0) << second.err;
-    ASSERT_EQ(second.answers.size(), 4u);
-    EXPECT_FALSE(second.answers[1]["defaults"].contains("demo.localNotifications"));
-    const json& received = second.answers[3]["defaults"]["demo.localNotifications"];
-    ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0]["userInfo"]["alert"], "Demo reminder");
-    EXPECT_EQ(received[0]["state"], "active");
 }
 
 TEST_F(DriveProgramTest, CommandLineErrorsEndTheProgramWithStatusTwo)

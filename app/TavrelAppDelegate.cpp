@@ -1,0 +1,88 @@
+#include "app/TavrelAppDelegate.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Settings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Binder.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Window.h"
+#include "screens/RootViewController.h"
+#include "util/Util.h"
+
+namespace app {
+
+namespace {
+
+// Bytes as the platform describes a data object: "<" hexadecimal in groups of four bytes ">".
+std::string dataDescription(const std::vector<std::uint8_t>& bytes)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "<";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i > 0 && i % 4 == 0) out += ' ';
+        out += kHex[bytes[i] >> 4];
+        out += kHex[bytes[i] & 0x0F];
+    }
+    out += '>';
+    return out;
+}
+
+} // namespace
+
+TavrelAppDelegate::TavrelAppDelegate() = default;
+
+TavrelAppDelegate::~TavrelAppDelegate() = default;
+
+std::shared_ptr<TavrelAppDelegate> TavrelAppDelegate::shared()
+{
+    return ui::Application::shared().delegateAs<TavrelAppDelegate>();
+}
+
+std::shared_ptr<game::GameShell> TavrelAppDelegate::gameShell() const { return rootVC_; }
+
+void TavrelAppDelegate::loadMainLayout()
+{
+    ui::Binder binder;
+    binder.outlet("window", window_);
+    ui::loadLayout(Util::getNibName(Util::isIPhone5() ? "MainWindow-568h" : "MainWindow"), binder);
+    rootVC_ = std::make_shared<screens::RootViewController>();
+}
+
+bool TavrelAppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions*)
+{
+    loadMainLayout();
+    // The menu's set-up runs as its view loads: record, sounds, ads, attract sounds.
+    window_->addSubview(rootVC_->view());
+    window_->makeKeyAndVisible();
+    return true;
+}
+
+void TavrelAppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(ui::Application&,
+                                                                         const std::vector<std::uint8_t>& deviceToken)
+{
+    fnd::logf("Did register for push notifications with dev token: %s", dataDescription(deviceToken).c_str());
+}
+
+void TavrelAppDelegate::didFailToRegisterForRemoteNotificationsWithError(ui::Application&, const ui::Error& error)
+{
+    fnd::logf("Error in push notification registration. Error: %s", error.text().c_str());
+}
+
+void TavrelAppDelegate::didReceiveRemoteNotification(ui::Application&, const nlohmann::json& payload)
+{
+    fnd::logf("app did receive remote notification: %s", payload.dump().c_str());
+}
+
+void TavrelAppDelegate::didReceiveLocalNotification(ui::Application&, const ui::LocalNotification& notification)
+{
+    fnd::logf("app did receive local notification: %s", notification.userInfo.dump().c_str());
+}
+
+std::string TavrelAppDelegate::getFullVersionAppLink() const
+{
+    return Util::getAppStoreLink(fnd::Settings::shared().string("store.id.full"));
+}
+
+void TavrelAppDelegate::getFullVersionApp() const { ui::Application::shared().openURL(getFullVersionAppLink()); }
+
+} // namespace app

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/GameShell.h"
+#include "platform/ui/ApplicationDelegate.h"
+#include "screens/ShellAccess.h"
+
+namespace screens {
+class RootViewController;
+}
+namespace ui {
+class Window;
+}
+
+namespace app {
+
+// The application delegate: conducts the launch and routes what the platform delivers. The
+// game and the screens reach the shell through it: its menu controller `rootVC` and its own
+// operations.
+class TavrelAppDelegate : public ui::ApplicationDelegate,
+                          public screens::RootViewControllerProvider,
+                          public game::GameShellProvider {
+public:
+    static constexpr const char* kClassName = "TavrelAppDelegate";
+
+    TavrelAppDelegate();
+    ~TavrelAppDelegate() override;
+
+    // The main layout file gives the window; the menu controller's view goes into it.
+    bool didFinishLaunchingWithOptions(ui::Application& application, const ui::LaunchOptions* options) override;
+    void didRegisterForRemoteNotificationsWithDeviceToken(ui::Application& application,
+                                                          const std::vector<std::uint8_t>& deviceToken) override;
+    void didFailToRegisterForRemoteNotificationsWithError(ui::Application& application, const ui::Error& error) override;
+    void didReceiveRemoteNotification(ui::Application& application, const nlohmann::json& payload) override;
+    void didReceiveLocalNotification(ui::Application& application, const ui::LocalNotification& notification) override;
+
+    std::shared_ptr<ui::Window> window() const override { return window_; }
+    void setWindow(std::shared_ptr<ui::Window> window) { window_ = std::move(window); }
+    const std::shared_ptr<screens::RootViewController>& rootVC() const { return rootVC_; }
+    void setRootVC(std::shared_ptr<screens::RootViewController> controller) { rootVC_ = std::move(controller); }
+    std::shared_ptr<screens::RootViewController> rootViewController() const override { return rootVC_; }
+    std::shared_ptr<game::GameShell> gameShell() const override;
+
+    // The full edition's store page: its link, and opening it.
+    std::string getFullVersionAppLink() const;
+    void getFullVersionApp() const;
+
+    // The application's delegate as this class, or null.
+    static std::shared_ptr<TavrelAppDelegate> shared();
+
+private:
+    void loadMainLayout();
+
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<screens::RootViewController> rootVC_;
+};
+
+} // namespace app

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend/sdl/Painter.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+
+namespace ui {
+class ActivityIndicatorView;
+class Button;
+class ImageView;
+class NavigationBar;
+class View;
+class Window;
+} // namespace ui
+
+namespace sdl {
+
+// What a drawn frame showed.
+struct FrameReport {
+    // Something moves by itself (a turning activity indicator, a page curl): draw again soon.
+    bool moving = false;
+};
+
+// Draws a window's view tree with a painter, back to front: each view's background colour,
+// then what its class shows (picture, text, button, indicator, bar), then its subviews. Alpha
+// multiplies down the tree; each view's transform applies about its centre after its
+// superview's; scroll views clip to their bounds, whose origin is the content offset. Running
+// animations are drawn at their presentation values, page curls as a sheet folding away.
+// Hidden and fully transparent views are skipped with their subviews.
+class ViewPainter {
+public:
+    explicit ViewPainter(Painter& painter) : painter_(painter) {}
+
+    // Draws the window at `scale` pixels per point as it looks at monotonic time `now`.
+    FrameReport paint(const ui::Window& window, float scale, double now);
+
+private:
+    struct Context {
+        ui::Transform m; // the view's own coordinates to pixels
+        float alpha = 1;
+        bool still = true; // no transform of this view or above it is animating
+    };
+    struct TextLook {
+        ui::Font font;
+        ui::TextAlignment alignment = ui::TextAlignment::Left;
+        int numberOfLines = 1;
+        ui::Color color;
+        ui::Color shadowColor = ui::Color::clear();
+        ui::Size shadowOffset;
+    };
+
+    void paintView(const ui::View& view, const Context& parent);
+    void paintContent(const ui::View& view, const Context& c);
+    void paintSubviews(const ui::View& view, const Context& c);
+    void paintSheet(const std::vector<std::shared_ptr<ui::View>>& views, const ui::View& container, const Context& c,
+                    double amount);
+
+    void paintLabel(const ui::Label& label, const Context& c);
+    void paintImageView(const ui::ImageView& view, const Context& c);
+    void paintButton(const ui::Button& button, const Context& c);
+    void paintActivityIndicator(const ui::ActivityIndicatorView& view, const Context& c);
+    void paintNavigationBar(const ui::NavigationBar& bar, const Context& c);
+    // A text laid out in `area`: lines aligned across it, the block centred down it. Answers
+    // the width it took in points.
+    float paintText(std::string_view text, const TextLook& look, const ui::Rect& area, const Context& c, bool measureOnly = false);
+
+    Painter& painter_;
+    double now_ = 0;
+    FrameReport report_;
+};
+
+} // namespace sdl

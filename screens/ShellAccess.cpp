@@ -1,0 +1,13 @@
+#include "screens/ShellAccess.h"
+
+#include "platform/ui/Application.h"
+
+namespace screens {
+
+std::shared_ptr<RootViewController> sharedRootVC()
+{
+    const auto provider = ui::Application::shared().delegateAs<RootViewControllerProvider>();
+    return provider ? provider->rootViewController() : nullptr;
+}
+
+} // namespace screens

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/TavrelAppDelegate.h"
+#include "game/GameShell.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Settings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+#include "screens/RootViewController.h"
+#include "screens/ShellAccess.h"
+#include "tests/support/ShellTest.h"
+
+namespace {
+
+using namespace screens;
+
+class TavrelAppDelegateTest : public testsupport::ShellTest {
+protected:
+    std::shared_ptr<app::TavrelAppDelegate> launch()
+    {
+        auto delegate = std::make_shared<app::TavrelAppDelegate>();
+        EXPECT_TRUE(backend->launch(delegate));
+        return delegate;
+    }
+
+    std::vector<std::string> logged(const std::function<void()>& action)
+    {
+        std::vector<std::string> lines;
+        fnd::setLogSink([&](const std::string& line) { lines.push_back(line); });
+        action();
+        fnd::setLogSink(nullptr);
+        return lines;
+    }
+};
+
+TEST_F(TavrelAppDelegateTest, LaunchPutsTheMenuIntoTheWindowOfTheDevice)
+{
+    for (const char* device : {"phone", "tall", "tablet"}) {
+        ui::Application::shared().reset();
+        useDevice(device);
+        const auto delegate = launch();
+        const auto size = ui::DeviceProfile::named(device)->screenSize;
+        ASSERT_TRUE(delegate->window()) << device;
+        EXPECT_EQ(delegate->window()->frame(), ui::Rect(0, 0, size.width, size.height)) << device;
+        EXPECT_TRUE(delegate->window()->isKeyWindow()) << device;
+        ASSERT_TRUE(delegate->rootVC()) << device;
+        EXPECT_EQ(delegate->rootVC()->view()->superview(), delegate->window()) << device;
+        EXPECT_EQ(delegate->rootVC()->view()->frame(), delegate->window()->bounds()) << device;
+        EXPECT_EQ(sharedRootVC(), delegate->rootVC()) << device;
+        EXPECT_EQ(app::TavrelAppDelegate::shared(), delegate) << device;
+    }
+}
+
+TEST_F(TavrelAppDelegateTest, TheGameReachesTheMenusSoundsThroughTheDelegate)
+{
+    EXPECT_FALSE(game::shell()); // before launch
+    const auto delegate = launch();
+    const auto shell = game::shell();
+    ASSERT_TRUE(shell);
+    EXPECT_EQ(shell.get(), static_cast<game::GameShell*>(delegate->rootVC().get()));
+    auto mark = soundMark();
+    shell->playHintSound();
+    EXPECT_EQ(soundsSince(mark), std::vector<std::string>{"hint"});
+    delegate->rootVC()->soundOnOffBtnClicked();
+    mark = soundMark();
+    shell->playHintSound();
+    EXPECT_TRUE(soundsSince(mark).empty());
+}
+
+TEST_F(TavrelAppDelegateTest, TheFullEditionLinkFollowsTheOSVersion)
+{
+    fnd::Settings::shared().set("store.host", "store.example.net");
+    fnd::Settings::shared().set("store.id.full", "555000111");
+    const auto delegate = launch();
+    ui::installDeviceProfile(*ui::DeviceProfile::named("tall"), "6.1");
+    EXPECT_EQ(delegate->getFullVersionAppLink(),
+              "http://store.example.net/WebObjects/MZStore.woa/wa/viewSoftware?id=555000111&mt=8");
+    ui::installDeviceProfile(*ui::DeviceProfile::named("tall"), "7.0.4");
+    EXPECT_EQ(delegate->getFullVersionAppLink(), "itms-apps://store.example.net/app/id555000111");
+    delegate->getFullVersionApp();
+    EXPECT_EQ(backend->urlsOpened(), std::vector<std::string>{"itms-apps://store.example.net/app/id555000111"});
+}
+
+TEST_F(TavrelAppDelegateTest, PlatformDeliveriesAreLogged)
+{
+    const auto delegate = launch();
+    auto& app = ui::Application::shared();
+    std::vector<std::uint8_t> token(32);
+    for (std::size_t i = 0; i < token.size(); ++i) token[i] = static_cast<std::uint8_t>(i * 8 + 7);
+    ui::LocalNotification reminder;
+    reminder.userInfo = {{"interval", 3}};
+    const auto lines = logged([&] {
+        delegate->didRegisterForRemoteNotificationsWithDeviceToken(app, token);
+        delegate->didFailToRegisterForRemoteNotificationsWithError(app, ui::Error{"push", 3, "switched off"});
+        delegate->didReceiveRemoteNotification(app, {{"aps", {{"alert", "Hi"}}}});
+        delegate->didReceiveLocalNotification(app, reminder);
+    });
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Did register for push notifications with dev token: <070f171f 272f373f 474f575f 676f777f "
+                         "878f979f a7afb7bf c7cfd7df e7eff7ff>",
+                         "Error in push notification registration. Error: push 3: switched off",
+                         R"(app did receive remote notification: {"aps":{"alert":"Hi"}})",
+                         R"(app did receive local notification: {"interval":3})",
+                     }));
+}
+
+} // namespace
