@@ -1,12 +1,8 @@
 #include "game/GameTexts.h"
 
-#include <array>
-#include <span>
-#include <stdexcept>
-
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ResourceError.h"
-#include "util/CheckedFormat.h"
+#include "util/LocalizedFormat.h"
 
 namespace game::texts {
 
@@ -45,14 +41,6 @@ std::string withText(std::string_view key, const std::string& text)
     return out;
 }
 
-std::string withNumber(std::string_view key, int number)
-{
-    const std::array<CheckedFormat::Argument, 1> arguments{number};
-    try {
-        return CheckedFormat::format(fnd::localized(key), std::span<const CheckedFormat::Argument>(arguments));
-    } catch (const std::invalid_argument& error) {
-        reportBadFormat(key, error.what());
-    }
-}
+std::string withNumber(std::string_view key, int number) { return LocalizedFormat::format(key, {number}); }
 
 } // namespace game::texts
