@@ -28,10 +28,10 @@ constexpr float kLabelStartScale = 1.7f;
 constexpr float kLabelEndScale = 0.8f;
 constexpr int kButtonTitleMaxChars = 18;
 
-} // namespace
-
 // Seeds random() with the wall time in whole seconds.
-static void seedRandom() { ::srandom(static_cast<unsigned>(fnd::timeIntervalSinceReferenceDate())); }
+void seedRandom() { ::srandom(static_cast<unsigned>(fnd::timeIntervalSinceReferenceDate())); }
+
+} // namespace
 
 MainViewController::MainViewController(std::string layoutName)
     : ui::ViewController(std::move(layoutName)),
