@@ -14,8 +14,9 @@ int waitMilliseconds(double now, double nextFire, bool moving, double nextFrame)
     if (std::isinf(until)) return -1;
     const double seconds = until - now;
     if (seconds <= 0) return 0;
-    // A wait of a day or more comes back to look again; nothing is lost by that.
-    return static_cast<int>(std::min(std::ceil(seconds * 1000.0), 86400000.0));
+    // Rounded up (past the rounding error of the subtraction), so the loop never wakes short of
+    // the time; a wait of a day or more comes back to look again, nothing is lost by that.
+    return static_cast<int>(std::min(std::ceil(seconds * 1000.0 - 1e-6), 86400000.0));
 }
 
 double frameInterval(int refreshRate)

@@ -40,8 +40,8 @@ void copyRows(SDL_Surface* source, const SDL_Rect& where, SDL_Surface* target, c
 
 SDL_Color toSDLColor(const ui::Color& color) { return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)}; }
 
-Painter::Painter(SDL_Renderer* renderer, SDL_Surface* directTarget)
-    : renderer_(renderer), directTarget_(directTarget), images_(renderer, directTarget != nullptr),
+Painter::Painter(SDL_Renderer* renderer, SDL_Surface* directTarget, std::size_t pictureBudget)
+    : renderer_(renderer), directTarget_(directTarget), images_(renderer, directTarget != nullptr, pictureBudget),
       texts_(renderer, directTarget != nullptr)
 {
     vertices_.reserve(64);
@@ -221,7 +221,9 @@ void Painter::copy(SDL_Texture* texture, SDL_Surface* surface, const SDL_Rect& w
 {
     const SDL_Color c = toSDLColor(tint);
     settleClear(opaque && c.a == 255 && coversOutput(where));
-    if (directTarget_ && surface && !target_.texture && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) {
+    // Direct blits copy pixel for pixel: only for a picture of exactly the place's size.
+    const bool exact = surface && surface->w == where.w && surface->h == where.h;
+    if (directTarget_ && exact && !target_.texture && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) {
         // What the renderer has queued lands first; its next batch sets its own clip again.
         SDL_RenderFlush(renderer_);
         const SDL_Rect area = target_.clips.empty() ? SDL_Rect{0, 0, target_.width, target_.height} : target_.clips.back();

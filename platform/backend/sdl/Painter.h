@@ -32,7 +32,8 @@ struct ShapePoint {
 // textures with alpha.
 class Painter {
 public:
-    explicit Painter(SDL_Renderer* renderer, SDL_Surface* directTarget = nullptr);
+    // `pictureBudget`: pixels of resampled pictures kept (see ImageTextures).
+    explicit Painter(SDL_Renderer* renderer, SDL_Surface* directTarget = nullptr, std::size_t pictureBudget = 16u << 20);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;

@@ -43,6 +43,38 @@ std::vector<std::vector<Tap>> filterTaps(int inSize, int outSize)
     return taps;
 }
 
+// Exactly half the size each way, the common case of art drawn at twice the resolution: each
+// pixel the premultiplied average of four, in integers.
+SDL_Surface* halve(SDL_Surface* source)
+{
+    const int width = source->w / 2, height = source->h / 2;
+    SDL_Surface* result = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!result) return nullptr;
+    for (int y = 0; y < height; ++y) {
+        const auto* top = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(source->pixels) + 2 * y * source->pitch);
+        const auto* bottom = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(top) + source->pitch);
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(result->pixels) + y * result->pitch);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t quad[4] = {top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1]};
+            std::uint32_t a = 0, r = 0, g = 0, b = 0;
+            for (std::uint32_t p : quad) {
+                const std::uint32_t pa = p >> 24;
+                a += pa;
+                r += ((p >> 16) & 0xFF) * pa;
+                g += ((p >> 8) & 0xFF) * pa;
+                b += (p & 0xFF) * pa;
+            }
+            if (a == 0) {
+                out[x] = 0;
+                continue;
+            }
+            // Colours: the alpha-weighted mean; alpha: the mean, rounded.
+            out[x] = ((a + 2) / 4) << 24 | ((r + a / 2) / a) << 16 | ((g + a / 2) / a) << 8 | ((b + a / 2) / a);
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 SDL_Surface* resampleSurface(SDL_Surface* source, int width, int height)
@@ -50,6 +82,7 @@ SDL_Surface* resampleSurface(SDL_Surface* source, int width, int height)
     if (!source || width <= 0 || height <= 0 || source->w <= 0 || source->h <= 0) return nullptr;
     if (source->format->format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
     const int sw = source->w, sh = source->h;
+    if (sw == 2 * width && sh == 2 * height && !SDL_MUSTLOCK(source)) return halve(source);
 
     // Premultiplied floats, rows of the source.
     std::vector<float> in(static_cast<std::size_t>(sw) * sh * 4);

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "platform/backend/sdl/FramePacing.h"
+#include "platform/backend/sdl/FrameSignature.h"
 #include "platform/backend/sdl/Painter.h"
 #include "platform/backend/sdl/SdlSoundPlayer.h"
 #include "platform/foundation/Clock.h"
@@ -126,20 +127,20 @@ int SdlBackend::run(std::shared_ptr<ui::ApplicationDelegate> delegate, const ui:
     application.launch(std::move(delegate), options);
 
     auto& clock = fnd::clock();
-    bool dirty = true;
+    Redraw redraw = Redraw::Always;
     double lastFrame = -1.0e9;
     while (!quit_) {
         const double now = clock.monotonic();
         const bool moving = moving_ || ui::hasRunningAnimations();
         const double nextFrame = lastFrame + frameInterval_;
-        const int wait = dirty ? 0 : waitMilliseconds(now, loop.nextFireTime(), moving, nextFrame);
+        const int wait = redraw != Redraw::No ? 0 : waitMilliseconds(now, loop.nextFireTime(), moving, nextFrame);
 
         SDL_Event event;
         bool got = false;
         if (pollsForEvents_) {
             if (wait != 0) loop.waitAndRun(wait < 0 ? 3600.0 : wait / 1000.0);
             got = SDL_PollEvent(&event) != 0;
-            if (wait != 0) dirty = true;
+            if (wait != 0) redraw = std::max(redraw, Redraw::IfChanged);
         } else if (wait < 0) {
             got = SDL_WaitEvent(&event) != 0;
         } else if (wait == 0) {
@@ -148,20 +149,28 @@ int SdlBackend::run(std::shared_ptr<ui::ApplicationDelegate> delegate, const ui:
             got = SDL_WaitEventTimeout(&event, wait) != 0;
         }
         while (got) {
-            if (handle(event)) dirty = true;
+            redraw = std::max(redraw, handle(event));
             got = SDL_PollEvent(&event) != 0;
         }
         if (quit_) break;
-        if (loop.runDue() > 0) dirty = true;
+        if (loop.runDue() > 0) redraw = std::max(redraw, Redraw::IfChanged);
 
         const double after = clock.monotonic();
         const bool stillMoving = moving_ || ui::hasRunningAnimations();
-        if (!minimized_ && (dirty || (stillMoving && after >= nextFrame - 0.0005))) {
+        if (minimized_) {
+            redraw = Redraw::No;
+        } else if (redraw == Redraw::Always || (stillMoving && after >= nextFrame - 0.0005)) {
             drawFrame();
             lastFrame = after;
-            dirty = false;
-        } else if (minimized_) {
-            dirty = false;
+            redraw = Redraw::No;
+        } else if (redraw == Redraw::IfChanged) {
+            // A timer or a touch that changed nothing on screen costs no frame.
+            auto window = ui::Application::shared().keyWindow();
+            if (window && frameSignature(*window, after) != shownSignature_) {
+                drawFrame();
+                lastFrame = after;
+            }
+            redraw = Redraw::No;
         }
     }
     endTouch();
@@ -177,7 +186,7 @@ void SdlBackend::endTouch()
     if (auto window = ui::Application::shared().keyWindow()) window->touchEnded({lastX_, lastY_});
 }
 
-bool SdlBackend::handle(const SDL_Event& event)
+SdlBackend::Redraw SdlBackend::handle(const SDL_Event& event)
 {
     auto point = [this](int x, int y) {
         lastX_ = static_cast<float>(x) / static_cast<float>(scale_);
@@ -187,47 +196,52 @@ bool SdlBackend::handle(const SDL_Event& event)
     switch (event.type) {
     case SDL_QUIT:
         quit_ = true;
-        return false;
+        return Redraw::No;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
             quit_ = true;
-            return false;
+            return Redraw::No;
         case SDL_WINDOWEVENT_MINIMIZED:
             endTouch();
             if (!minimized_) ui::Application::shared().enterBackground();
             minimized_ = true;
-            return true;
+            return Redraw::No;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
             if (minimized_) ui::Application::shared().enterForeground();
             minimized_ = false;
-            return true;
+            return Redraw::Always;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // A finger that was down when the window lost the mouse is lifted where it was.
             endTouch();
-            return true;
+            return Redraw::IfChanged;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            return Redraw::Always; // the window's pixels were lost
         default:
-            return true; // exposed, moved, resized: draw again
+            return Redraw::No;
         }
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button != SDL_BUTTON_LEFT || fingerDown_) return false;
+        if (event.button.button != SDL_BUTTON_LEFT || fingerDown_) return Redraw::No;
         if (auto window = ui::Application::shared().keyWindow()) {
             fingerDown_ = true;
             window->touchBegan(point(event.button.x, event.button.y));
         }
-        return true;
+        return Redraw::IfChanged;
     case SDL_MOUSEMOTION:
-        if (!fingerDown_) return false;
+        if (!fingerDown_) return Redraw::No;
         if (auto window = ui::Application::shared().keyWindow()) window->touchMoved(point(event.motion.x, event.motion.y));
-        return true;
+        return Redraw::IfChanged;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.button != SDL_BUTTON_LEFT || !fingerDown_) return false;
+        if (event.button.button != SDL_BUTTON_LEFT || !fingerDown_) return Redraw::No;
         point(event.button.x, event.button.y);
         endTouch();
-        return true;
+        return Redraw::IfChanged;
     default:
-        return event.type == wakeEvent_;
+        // The wake-up of a posted task: the run loop runs it next.
+        return Redraw::No;
     }
 }
 
@@ -235,8 +249,10 @@ void SdlBackend::drawFrame()
 {
     auto window = ui::Application::shared().keyWindow();
     if (!window || !painter_) return;
+    const double now = fnd::clock().monotonic();
     ViewPainter viewPainter(*painter_);
-    moving_ = viewPainter.paint(*window, static_cast<float>(scale_), fnd::clock().monotonic()).moving;
+    moving_ = viewPainter.paint(*window, static_cast<float>(scale_), now).moving;
+    shownSignature_ = frameSignature(*window, now);
     SDL_RenderPresent(renderer_);
     ++frames_;
 }

@@ -21,8 +21,9 @@ class SdlSoundPlayer;
 // What a player runs: one SDL window the size of the device's screen times a whole scale,
 // the left mouse button as one finger, the view tree drawn into it, sounds through SDL audio.
 // The loop sleeps until the next event or the run loop's next item, so an idle screen costs no
-// CPU; while anything moves it draws at the display's rate. Closing the window ends the
-// application (willTerminate). One at a time per process.
+// CPU; while anything moves it draws at the display's rate. After input or timers it draws
+// only when the picture changed (frameSignature). Closing the window ends the application
+// (willTerminate). One at a time per process.
 class SdlBackend {
 public:
     // Why no window can open here, or none: neither DISPLAY nor WAYLAND_DISPLAY is set (and
@@ -56,7 +57,9 @@ public:
     std::uint64_t framesDrawn() const { return frames_; }
 
 private:
-    bool handle(const SDL_Event& event);
+    // What an event asks of the loop.
+    enum class Redraw { No, IfChanged, Always };
+    Redraw handle(const SDL_Event& event);
     void drawFrame();
     void endTouch();
 
@@ -75,6 +78,7 @@ private:
     float lastX_ = 0, lastY_ = 0;
     bool moving_ = false;
     std::uint64_t frames_ = 0;
+    std::uint64_t shownSignature_ = 0;
 };
 
 } // namespace sdl

@@ -9,7 +9,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationBar.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/Window.h"
 
@@ -97,7 +96,7 @@ void ViewPainter::paintContent(const ui::View& view, const Context& c)
 
 void ViewPainter::paintSubviews(const ui::View& view, const Context& c)
 {
-    const bool clips = dynamic_cast<const ui::ScrollView*>(&view) != nullptr;
+    const bool clips = view.clipsToBounds();
     if (clips) {
         painter_.pushClip(view.bounds(), c.m);
         if (painter_.isClippedAway()) {

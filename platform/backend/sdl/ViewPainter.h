@@ -28,7 +28,8 @@ struct FrameReport {
 // Draws a window's view tree with a painter, back to front: each view's background colour,
 // then what its class shows (picture, text, button, indicator, bar), then its subviews. Alpha
 // multiplies down the tree; each view's transform applies about its centre after its
-// superview's; scroll views clip to their bounds, whose origin is the content offset. Running
+// superview's; views that clip to their bounds (scroll views do) cut their subviews' drawing
+// to the bounds' box on screen; the bounds' origin is a scroll view's content offset. Running
 // animations are drawn at their presentation values, page curls as a sheet folding away.
 // Hidden and fully transparent views are skipped with their subviews.
 class ViewPainter {

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "app/CommandLine.h"
+#include "tests/support/Subprocess.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using app::parseCommandLine;
+
+// The program with the arguments, no display and the data in `dir`.
+testsupport::ProgramResult runWithoutDisplay(const testsupport::TempDir& dir, std::vector<std::string> arguments,
+                                             const std::string& input = "")
+{
+    std::vector<std::string> command = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+                                        TAVRO_LITE_BINARY, "--data-dir", (dir.path() / "data").string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return testsupport::runProgram(command, input);
+}
+
+// Width and height from a PNG file's header, or 0 x 0.
+std::pair<int, int> pngSize(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    if (!in || header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return {0, 0};
+    auto word = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    return {word(16), word(20)};
+}
+
+TEST(WindowedRunTest, WithoutADisplayItSaysSoInOneLineAndNamesTheHeadlessWays)
+{
+    testsupport::TempDir dir;
+    const auto result = runWithoutDisplay(dir, {});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(result.err.find("no display"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--screenshot"), std::string::npos);
+    EXPECT_NE(result.err.find("--drive"), std::string::npos);
+}
+
+TEST(WindowedRunTest, ScreenshotDrawsTheScreenHeadlessIntoAPng)
+{
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "screen.png";
+    const auto result = runWithoutDisplay(dir, {"--screenshot", file.string(), "--wait", "0.5", "--scale", "2"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(pngSize(file), (std::pair{640, 1136})) << "the tall phone at scale 2";
+
+    const auto tablet = dir.path() / "tablet.png";
+    ASSERT_EQ(runWithoutDisplay(dir, {"--device", "tablet", "--screenshot", tablet.string()}).exitCode, 0);
+    EXPECT_EQ(pngSize(tablet), (std::pair{768, 1024}));
+
+    const auto failed = runWithoutDisplay(dir, {"--screenshot", (dir.path() / "no-such-folder" / "x.png").string()});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.err.find("no-such-folder"), std::string::npos) << failed.err;
+}
+
+TEST(WindowedRunTest, TheDriversScreenshotCommandUsesTheSoftwareRenderer)
+{
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "driven.png";
+    const auto result = runWithoutDisplay(dir, {"--drive"}, "screenshot " + file.string() + "\nquit\n");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("\"ok\":true"), std::string::npos) << result.out;
+    EXPECT_EQ(pngSize(file), (std::pair{320, 568}));
+}
+
+TEST(WindowedRunTest, WindowOptionsAreCheckedAndListed)
+{
+    const auto options = parseCommandLine({"--scale", "3", "--screenshot", "a.png", "--wait=1.5"});
+    EXPECT_EQ(options.scale, 3);
+    EXPECT_EQ(options.screenshot, std::filesystem::path("a.png"));
+    EXPECT_EQ(options.wait, 1.5);
+
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* mentions;
+    };
+    const std::vector<Case> cases = {
+        {{"--scale", "0"}, "--scale: expected a whole number from 1 to 8"},
+        {{"--scale", "2.5"}, "--scale"},
+        {{"--scale", "nine"}, "--scale"},
+        {{"--screenshot", "a.png", "--wait", "-1"}, "--wait: expected seconds"},
+        {{"--screenshot", "a.png", "--wait", "nan"}, "--wait"},
+        {{"--wait", "1"}, "--wait goes with --screenshot"},
+        {{"--drive", "--screenshot", "a.png"}, "do not go together"},
+        {{"--screenshot", ""}, "--screenshot"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
+        try {
+            parseCommandLine(c.arguments);
+            ADD_FAILURE() << "accepted";
+        } catch (const app::UsageError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.mentions), std::string::npos) << error.what();
+        }
+    }
+    const std::string help = app::helpText();
+    for (const char* option : {"\n  --scale N ", "\n  --screenshot FILE ", "\n  --wait SECONDS "})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+} // namespace

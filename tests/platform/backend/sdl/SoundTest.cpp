@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sndfile.h>
+
+#include "platform/backend/sdl/SdlSoundPlayer.h"
+#include "platform/backend/sdl/SoundDecoder.h"
+#include "platform/backend/sdl/SoundMixer.h"
+#include "platform/foundation/Log.h"
+#include "tests/support/ManualLoop.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// Writes a sine tone of `seconds` at `rate` with `channels` (every channel the same) as 16-bit
+// PCM in the container `format` (SF_FORMAT_WAV or SF_FORMAT_CAF).
+std::filesystem::path writeTone(const std::filesystem::path& file, int format, int rate, int channels, double seconds,
+                                double hertz = 440, double level = 0.5)
+{
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format | SF_FORMAT_PCM_16;
+    SNDFILE* sound = sf_open(file.c_str(), SFM_WRITE, &info);
+    EXPECT_NE(sound, nullptr) << sf_strerror(nullptr);
+    if (!sound) return file;
+    const auto frames = static_cast<std::size_t>(seconds * rate);
+    std::vector<float> samples(frames * static_cast<std::size_t>(channels));
+    for (std::size_t f = 0; f < frames; ++f)
+        for (int c = 0; c < channels; ++c)
+            samples[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
+                static_cast<float>(level * std::sin(2 * std::numbers::pi * hertz * static_cast<double>(f) / rate));
+    sf_writef_float(sound, samples.data(), static_cast<sf_count_t>(frames));
+    sf_close(sound);
+    return file;
+}
+
+TEST(SoundDecoderTest, DecodesGeneratedWavAndCafIntoTheMixersFormat)
+{
+    testsupport::TempDir dir;
+    struct Case {
+        const char* name;
+        int format, rate, channels;
+    };
+    const Case cases[] = {
+        {"mono44k.wav", SF_FORMAT_WAV, 44100, 1},
+        {"stereo44k.caf", SF_FORMAT_CAF, 44100, 2},
+        {"mono22k.caf", SF_FORMAT_CAF, 22050, 1},
+        {"stereo48k.wav", SF_FORMAT_WAV, 48000, 2},
+    };
+    const sdl::AudioFormat format{44100, 2};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = writeTone(dir.path() / c.name, c.format, c.rate, c.channels, 0.25);
+        const auto sound = sdl::decodeSoundFile(file, format);
+        ASSERT_TRUE(sound.ok()) << sound.error;
+        // A quarter second at 44100 Hz, two channels, whatever the file's rate.
+        EXPECT_NEAR(static_cast<double>(sound.samples.size()), 0.25 * 44100 * 2, 4);
+        // Both channels carry the tone, at its level, with the tone's value at 10 ms.
+        float peak = 0;
+        for (float s : sound.samples) peak = std::max(peak, std::fabs(s));
+        EXPECT_NEAR(peak, 0.5, 0.01);
+        const std::size_t at = 441; // 10 ms
+        const float expected = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 440 * 0.01));
+        EXPECT_NEAR(sound.samples[at * 2], expected, 0.02);
+        EXPECT_NEAR(sound.samples[at * 2 + 1], expected, 0.02);
+    }
+}
+
+TEST(SoundDecoderTest, FilesThatCannotBeUsedSayWhy)
+{
+    testsupport::TempDir dir;
+    const auto garbage = dir.write("noise.wav", std::string(2000, 'x'));
+    const auto empty = dir.write("empty.caf", "");
+    const auto longSound = writeTone(dir.path() / "long.wav", SF_FORMAT_WAV, 8000, 1, sdl::kMaxSoundSeconds + 1);
+    for (const auto& file : {dir.path() / "missing.wav", garbage, empty, longSound}) {
+        SCOPED_TRACE(file.filename().string());
+        const auto sound = sdl::decodeSoundFile(file, {});
+        EXPECT_FALSE(sound.ok());
+        EXPECT_TRUE(sound.samples.empty());
+    }
+    EXPECT_NE(sdl::decodeSoundFile(longSound, {}).error.find("longer than 30 seconds"), std::string::npos);
+}
+
+TEST(SoundMixerTest, OverlappingSoundsAreSummedClippedAndDroppedWhenDone)
+{
+    sdl::SoundMixer mixer(1, 2);
+    auto loud = std::make_shared<const std::vector<float>>(std::vector<float>{0.75f, 0.75f, 0.75f});
+    auto soft = std::make_shared<const std::vector<float>>(std::vector<float>{-0.25f, 0.5f});
+    mixer.start(loud);
+    mixer.start(soft);
+    float out[4];
+    mixer.mix(out, 4);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
+    EXPECT_FLOAT_EQ(out[1], 1.0f) << "0.75 + 0.5 clipped";
+    EXPECT_FLOAT_EQ(out[2], 0.75f);
+    EXPECT_FLOAT_EQ(out[3], 0.0f);
+    EXPECT_EQ(mixer.playingCount(), 0u);
+
+    // Past the voice limit the oldest play gives way.
+    auto a = std::make_shared<const std::vector<float>>(std::vector<float>(8, 0.1f));
+    auto b = std::make_shared<const std::vector<float>>(std::vector<float>(8, 0.2f));
+    auto c = std::make_shared<const std::vector<float>>(std::vector<float>(8, 0.4f));
+    mixer.start(a);
+    mixer.start(b);
+    mixer.start(c);
+    mixer.mix(out, 1);
+    EXPECT_FLOAT_EQ(out[0], 0.6f);
+    EXPECT_EQ(mixer.playingCount(), 2u);
+}
+
+class SoundPlayerTest : public testsupport::ManualLoopTest {
+protected:
+    void SetUp() override
+    {
+        ManualLoopTest::SetUp();
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        fnd::setLogSink([this](const std::string& line) { logged.push_back(line); });
+    }
+    void TearDown() override
+    {
+        fnd::setLogSink({});
+        ManualLoopTest::TearDown();
+    }
+    std::vector<std::string> logged;
+};
+
+TEST_F(SoundPlayerTest, PlaysWithoutWaitingAndClosesTheDeviceWhenQuiet)
+{
+    testsupport::TempDir dir;
+    sdl::SdlSoundPlayer player;
+    ASSERT_TRUE(player.hasDevice()) << "SDL's dummy audio driver opens a device";
+    player.prepare(1, "tone", writeTone(dir.path() / "tone.caf", SF_FORMAT_CAF, 44100, 1, 0.01));
+    player.play(1, "tone");
+    player.play(1, "tone");
+    EXPECT_GE(player.playingCount(), 1u) << "play returns at once";
+    EXPECT_TRUE(player.isDeviceOpen());
+
+    // SDL's audio thread plays in real time (the manual clock does not move it): the short tones
+    // end within a few buffers.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (player.playingCount() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(player.playingCount(), 0u);
+    EXPECT_TRUE(player.isDeviceOpen()) << "kept open for the next sound a while";
+    runFor(sdl::SdlSoundPlayer::kQuietClose + 0.1);
+    EXPECT_FALSE(player.isDeviceOpen()) << "closed after a quiet spell";
+    player.release(1);
+    player.play(1, "tone");
+    EXPECT_FALSE(player.isDeviceOpen()) << "a released sound plays no more";
+    player.prepare(2, "tone", dir.path() / "tone.caf");
+    player.play(2, "tone");
+    EXPECT_TRUE(player.isDeviceOpen()) << "opened again by the next play";
+}
+
+TEST_F(SoundPlayerTest, AFileThatCannotBeDecodedIsSilentAfterOneLogLine)
+{
+    testsupport::TempDir dir;
+    sdl::SdlSoundPlayer player;
+    ASSERT_TRUE(player.hasDevice());
+    const auto broken = dir.write("broken.wav", "RIFF not really");
+    player.prepare(1, "broken", broken);
+    player.prepare(2, "broken", broken); // decoded once, logged once
+    player.play(1, "broken");
+    player.play(2, "broken");
+    player.play(7, "never prepared");
+    EXPECT_EQ(player.playingCount(), 0u);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("broken.wav"), std::string::npos) << logged[0];
+}
+
+} // namespace
