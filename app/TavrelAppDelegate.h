@@ -43,9 +43,14 @@ public:
     std::shared_ptr<screens::RootViewController> rootViewController() const override { return rootVC_; }
     std::shared_ptr<game::GameShell> gameShell() const override;
 
+    // Social posts: a message to the player's feed, and the stock messages at most once in
+    // six hours. Without a social-network client no player is logged in, so nothing is posted.
+    void postToFacebook(const std::string& message) override;
+    void postToFacebookIfNecessary() override;
+
     // The full edition's store page: its link, and opening it.
     std::string getFullVersionAppLink() const;
-    void getFullVersionApp() const;
+    void getFullVersionApp() const override;
 
     // The application's delegate as this class, or null.
     static std::shared_ptr<TavrelAppDelegate> shared();
