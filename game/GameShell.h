@@ -8,7 +8,8 @@ namespace game {
 
 // What the game asks of the application's menu controller, the application delegate's rootVC:
 // the theme, the five application sounds (so the menu's sound switch mutes the game), the
-// player record, the play time since the menu loaded, the unlock text and the screen switch.
+// player record, the play time since the menu loaded, the unlock text, the screen switch and
+// the ad rotation.
 // The menu controller implements it. Main thread only.
 class GameShell {
 public:
@@ -50,6 +51,14 @@ public:
     // Switches screens by screen id; the game asks only for the menu (kMenuScreen).
     static constexpr std::int32_t kMenuScreen = 0;
     virtual void toggleView(std::int32_t screenId) = 0;
+
+    // The ad rotation of the menu controller, for the promotion panel: hides (true) or shows
+    // (false) the top ad area; presents the full-screen ad held ready, answering whether it
+    // asked for a presentation; and whether an ad network is loading or the player is inside
+    // an ad.
+    virtual void hideAd(bool hide) = 0;
+    virtual bool showFullscreenAd() = 0;
+    virtual bool adShowing() const = 0;
 };
 
 // What the application delegate offers the game: its rootVC as the game's shell, and its own

@@ -45,6 +45,7 @@ MainViewController::~MainViewController()
     stopTimer();
     releaseScoreIndicators();
     releaseTilesMatrix();
+    stopPromoTimer();
 }
 
 void MainViewController::registerBindings(ui::Binder& binder)
@@ -163,16 +164,6 @@ void MainViewController::showGoLabel()
 
 void MainViewController::didReceiveMemoryWarning() { ui::ViewController::didReceiveMemoryWarning(); }
 
-void MainViewController::promoViewClicked()
-{
-    // The panel is never shown yet (see openPromoViewIfDue), so no tap on it arrives.
-}
-
-void MainViewController::openPromoViewIfDue()
-{
-    // The full-edition promotion panel is not part of this build: no game start opens it.
-}
-
 void MainViewController::setBoardSize(std::int32_t columns)
 {
     numTileCols_ = columns;
@@ -203,6 +194,7 @@ void MainViewController::checkTextFormats()
     texts::withText("TimeLabelFormat", "");
     texts::withNumber("SocialDistroBestScoreMsg", 0);
     texts::withNumber("SocialDistroAddictedMsg", 0);
+    texts::withNumber("PromoCountdownLabel", 0);
 }
 
 void MainViewController::animateLabel(const std::shared_ptr<ui::Label>& label, std::function<void(bool)> onStop)

@@ -51,6 +51,7 @@ class MainViewController : public ui::ViewController,
                            public ui::AlertViewDelegate {
 public:
     static constexpr int kPauseAlertTag = 999;
+    static constexpr int kPromoAlertTag = 777;
 
     // --- State, set-up and start ----------------------------------------------------------
     // The screen of that layout file; its view loads on first access.
@@ -130,7 +131,28 @@ public:
     void fullVersionBtnClicked();
 
     // --- Full-edition promotion panel -----------------------------------------------------
+    // Now and then a game start opens a panel over the game that promotes the full edition:
+    // a countdown of 17 s (9 when a full-screen ad is presented as it opens), a second
+    // picture for the last 8 s, then the game starts with its ready and go labels. A tap on
+    // the panel halts the countdown and offers the full edition's store page.
+    //
+    // Opens the panel and starts its countdown.
+    void startPromoTimer();
+    // Pauses the game, shows the panel, hides the top ad area and tries a full-screen ad.
+    void showPromoView();
+    // Starts the 1-s countdown.
+    void resumePromoTimer();
+    void stopPromoTimer();
+    // Invalidates the running countdown, then holds the given one without owning it.
+    void setPromoTimer(std::shared_ptr<fnd::Timer> timer);
+    std::shared_ptr<fnd::Timer> promoTimer() const { return promoTimer_.lock(); }
+    // One second of the countdown; it closes the panel at 0 or below once no ad shows.
+    void promoCountdown();
+    // Closes the panel, shows the top ad area again and starts the game.
+    void hidePromoView();
+    // The promotion alert, the countdown halted while it is up.
     void promoViewClicked();
+    std::int32_t promoTimeCounter() const { return promoTimeCounter_; }
 
     // --- State ----------------------------------------------------------------------------
     bool paused() const { return paused_; }
@@ -210,6 +232,8 @@ private:
     std::shared_ptr<ui::View> promoView_;
     std::shared_ptr<ui::ImageView> promoImg2_;
     std::shared_ptr<ui::Label> promoCountdownLbl_;
+    std::weak_ptr<fnd::Timer> promoTimer_;
+    std::int32_t promoTimeCounter_ = 0;
     std::int32_t level_ = 0;
     std::int32_t score_ = 0;
     std::int32_t numMatched_ = 0;

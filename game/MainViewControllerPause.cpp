@@ -19,6 +19,7 @@ namespace game {
 namespace {
 
 constexpr int kResumeButton = 1;
+constexpr int kFullVersionButton = 0;
 constexpr std::int32_t kAddictedStep = 900;
 
 // The finished-game counts at which a theme has just opened.
@@ -66,9 +67,13 @@ void MainViewController::resumeGame()
 
 void MainViewController::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex)
 {
-    if (alert.tag() != kPauseAlertTag) return;
-    if (buttonIndex == kResumeButton) resumeGame();
-    else goToMenuView();
+    if (alert.tag() == kPauseAlertTag) {
+        if (buttonIndex == kResumeButton) resumeGame();
+        else goToMenuView();
+    } else if (alert.tag() == kPromoAlertTag) {
+        if (buttonIndex == kFullVersionButton) fullVersionBtnClicked();
+        else resumePromoTimer();
+    }
 }
 
 void MainViewController::goToMenuView()

@@ -158,6 +158,10 @@ public:
     std::string MobFoxAppID() override;
     std::string MyAdsExcludeID() override;
     std::string greystripeAppId() override;
+    // The ad rotation's own, for the game's promotion panel.
+    void hideAd(bool hide) override { kit::AdViewController::hideAd(hide); }
+    bool showFullscreenAd() override { return kit::AdViewController::showFullscreenAd(); }
+    bool adShowing() const override { return kit::AdViewController::adShowing(); }
     const std::shared_ptr<ads::mobfox::BannerView>& bottomBannerAd() const { return bottomBannerAd_; }
     void setBottomBannerAd(std::shared_ptr<ads::mobfox::BannerView> banner) { bottomBannerAd_ = std::move(banner); }
     const std::shared_ptr<BottomBannerAdDelegate>& bottomBannerAdDelegate() const { return bottomBannerAdDelegate_; }

@@ -100,6 +100,9 @@ protected:
     void SetUp() override
     {
         ManualLoopTest::SetUp();
+        // The user defaults of the test's own data folder, never the user's.
+        fnd::setDataDirectory(data.path());
+        fnd::UserDefaults::standard().open(data.path());
         auto& bundle = fnd::Bundle::main();
         bundle.reset();
         const char* resources = std::getenv("TAVRO_RESOURCES");
@@ -152,10 +155,13 @@ protected:
     // The wall time in whole seconds: the seed of the next game start.
     unsigned seedNow() const { return static_cast<unsigned>(fnd::timeIntervalSinceReferenceDate()); }
 
-    // Arrival and the ready and go labels, up to just after the clock has started.
+    // Arrival and the ready and go labels, up to just after the clock has started, without the
+    // promotion panel.
     void startPlaying()
     {
         if (!screen) makeScreen();
+        // A start the promotion panel leaves alone: the first since the panel last closed.
+        fnd::UserDefaults::standard().setInteger(0, "promo");
         screen->activateTouch();
         runFor(kStartToClock + 0.001);
         ASSERT_TRUE(screen->timer()) << "the clock should run";
@@ -199,6 +205,8 @@ protected:
     }
     long timesLogged(const std::string& line) const { return std::count(logged.begin(), logged.end(), line); }
 
+    // The data folder with the user defaults of the test.
+    testsupport::TempDir data;
     std::shared_ptr<ShellDelegate> delegate;
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<game::MainViewController> screen;

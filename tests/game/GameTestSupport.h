@@ -14,6 +14,8 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/media/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
@@ -64,6 +66,13 @@ public:
     void setPlayTimeInterval(std::int32_t seconds) override { interval = seconds; }
     std::string getPlayMoreUnlockText() const override { return "unlock text"; }
     void toggleView(std::int32_t screenId) override { note("toggleView " + std::to_string(screenId)); }
+    void hideAd(bool hide) override { note(hide ? "hideAd YES" : "hideAd NO"); }
+    bool showFullscreenAd() override
+    {
+        note("showFullscreenAd");
+        return fullscreenAdPresents;
+    }
+    bool adShowing() const override { return adBusy; }
 
     void note(std::string event) { events->push_back(std::move(event)); }
     std::size_t count(const std::string& event) const { return std::count(events->begin(), events->end(), event); }
@@ -73,6 +82,8 @@ public:
     double themeFactor = 1.0;
     std::int32_t best = 0, combo = 0, matched = 0, played = 0;
     std::int32_t loaded = 0, interval = 900;
+    bool fullscreenAdPresents = false; // what showFullscreenAd answers
+    bool adBusy = false;               // what adShowing answers
     std::vector<double> hintSounds;
     std::vector<double> timesupSounds;
     std::shared_ptr<std::vector<std::string>> events = std::make_shared<std::vector<std::string>>();
@@ -98,6 +109,8 @@ protected:
     void SetUp() override
     {
         ManualLoopTest::SetUp();
+        fnd::setDataDirectory(data.path());
+        fnd::UserDefaults::standard().open(data.path());
         for (const char* name : {"tileframe", "tilebg0", "tilebg1", "sports07", "things00", "things01", "things02",
                                  "things03", "emoticons12", "halloween19"})
             writePng(name);
@@ -128,6 +141,8 @@ protected:
 
     std::shared_ptr<ShellDelegate> delegate;
     std::vector<std::string> logged;
+    // The data folder with the user defaults of the test.
+    testsupport::TempDir data;
 
 private:
     // A picture as the image lookup reads it: a PNG signature and header of 80 x 80 pixels.

@@ -1,6 +1,8 @@
 #include <string>
 
 #include "tools/artgen/Art.h"
+#include "tools/artgen/Canvas.h"
+#include "tools/artgen/Effects.h"
 #include "tools/artgen/Icon.h"
 #include "tools/artgen/Shapes.h"
 #include "tools/artgen/Themes.h"
@@ -37,8 +39,42 @@ void drawThemeCard(Canvas& canvas, const Theme& theme)
 
 } // namespace
 
+// The full-edition panel's second picture, made to lie over the panel's text area: every
+// theme's card, open, fanned out on an opaque blue card.
+void drawPromoThemes(ImageWriter& out)
+{
+    constexpr int width = 488, height = 300;
+    Canvas canvas(width, height);
+    cairo_t* cr = canvas.cr();
+    Box area = canvas.bounds();
+    roundedRect(cr, area, 26);
+    setVerticalGradient(cr, area, rgb(0x2f5f9c), rgb(0x1a3560));
+    cairo_fill(cr);
+    roundedRect(cr, area.inset(1), 25);
+    setColor(cr, withAlpha({1, 1, 1}, 0.35));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+
+    constexpr double side = 132;
+    constexpr double angles[4] = {-0.16, -0.05, 0.05, 0.16};
+    constexpr double lifts[4] = {14, 0, 0, 14};
+    for (std::size_t i = 0; i < themes().size(); ++i) {
+        Canvas card(280, 280);
+        drawThemeCard(card, themes()[i]);
+        SavedState saved(cr);
+        const double cx = width / 2.0 + (static_cast<double>(i) - 1.5) * (side - 22);
+        const double cy = height / 2.0 + lifts[i];
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, angles[i]);
+        cairo_scale(cr, side / 280.0, side / 280.0);
+        paintWithShadow(cr, card, -140, -140, Shadow{0, 6, 4, {0, 0, 0.1, 0.5}});
+    }
+    out.save(canvas, "promo2.png");
+}
+
 void makeThemeCards(ImageWriter& out)
 {
+    drawPromoThemes(out);
     for (std::size_t i = 0; i < themes().size(); ++i) {
         Canvas canvas(280, 280);
         drawThemeCard(canvas, themes()[i]);
