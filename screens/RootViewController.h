@@ -176,10 +176,6 @@ private:
     std::shared_ptr<ui::ViewController>& screen(ScreenId id);
     const std::shared_ptr<ui::ViewController>& screen(ScreenId id) const;
     void loadScreen(ScreenId id);
-    // The screen a switch to `id` brings in: while the help or the theme choice has no
-    // screen built, the player goes on where it leads (help to the theme choice, the theme
-    // choice to the game with the current theme), so Play reaches the game.
-    ScreenId builtScreenFor(ScreenId id) const;
     void showSoundFace();
     void createSounds();
     void playSound(Sound sound);
