@@ -1,5 +1,8 @@
 #include "app/TavrelAppDelegate.h"
 
+#include "kit/promo/AppFinder.h"
+#include "kit/promo/AppRatingSolicitor.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Application.h"
@@ -51,7 +54,20 @@ void TavrelAppDelegate::loadMainLayout()
 bool TavrelAppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions*)
 {
     loadMainLayout();
-    // The menu's set-up runs as its view loads: record, sounds, ads, attract sounds.
+
+    appRatingSolicitor_ = std::make_shared<kit::AppRatingSolicitor>(
+        fnd::Settings::shared().string("store.id.lite"), fnd::localized("ApplicationTitle"), kInternalAppName,
+        kSolicitRatingAtCount);
+    appRatingSolicitor_->solicitRatingIfNecessary();
+
+    // Before the menu's view loads: the menu adds the finder to itself.
+    const bool tablet = Util::isIPad();
+    const ui::Rect screen{0, 0, static_cast<float>(Util::getFrameWidth()), static_cast<float>(Util::getFrameHeight())};
+    appFinder_ = kit::AppFinder::create(screen, tablet ? ui::Point{80, 40} : ui::Point{10, 5}, kFinderInternalAppName,
+                                        kFinderNagCount);
+    if (tablet) appFinder_->setTransform(ui::Transform::makeScale(2, 2));
+
+    // The menu's set-up runs as its view loads: record, sounds, ads, finder, attract sounds.
     window_->addSubview(rootVC_->view());
     window_->makeKeyAndVisible();
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,10 @@
 #include "platform/ui/ApplicationDelegate.h"
 #include "screens/ShellAccess.h"
 
+namespace kit {
+class AppFinder;
+class AppRatingSolicitor;
+} // namespace kit
 namespace screens {
 class RootViewController;
 }
@@ -21,9 +26,15 @@ namespace app {
 // operations.
 class TavrelAppDelegate : public ui::ApplicationDelegate,
                           public screens::RootViewControllerProvider,
+                          public screens::AppFinderProvider,
                           public game::GameShellProvider {
 public:
     static constexpr const char* kClassName = "TavrelAppDelegate";
+    // This edition's internal names: the rating solicitor's (support page) and the finder's.
+    static constexpr const char* kInternalAppName = "Tavrel";
+    static constexpr const char* kFinderInternalAppName = "rerorevare";
+    static constexpr std::int32_t kSolicitRatingAtCount = 8;
+    static constexpr std::int32_t kFinderNagCount = 2;
 
     TavrelAppDelegate();
     ~TavrelAppDelegate() override;
@@ -42,6 +53,9 @@ public:
     void setRootVC(std::shared_ptr<screens::RootViewController> controller) { rootVC_ = std::move(controller); }
     std::shared_ptr<screens::RootViewController> rootViewController() const override { return rootVC_; }
     std::shared_ptr<game::GameShell> gameShell() const override;
+    // The more-games finder made at launch; the menu adds it to its view.
+    std::shared_ptr<kit::AppFinder> appFinder() const override { return appFinder_; }
+    void setAppFinder(std::shared_ptr<kit::AppFinder> finder) { appFinder_ = std::move(finder); }
 
     // The full edition's store page: its link, and opening it.
     std::string getFullVersionAppLink() const;
@@ -55,6 +69,8 @@ private:
 
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<screens::RootViewController> rootVC_;
+    std::shared_ptr<kit::AppRatingSolicitor> appRatingSolicitor_;
+    std::shared_ptr<kit::AppFinder> appFinder_;
 };
 
 } // namespace app

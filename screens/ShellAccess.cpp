@@ -10,4 +10,10 @@ std::shared_ptr<RootViewController> sharedRootVC()
     return provider ? provider->rootViewController() : nullptr;
 }
 
+std::shared_ptr<kit::AppFinder> sharedAppFinder()
+{
+    const auto provider = ui::Application::shared().delegateAs<AppFinderProvider>();
+    return provider ? provider->appFinder() : nullptr;
+}
+
 } // namespace screens
