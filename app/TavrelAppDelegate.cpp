@@ -2,11 +2,14 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Binder.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Window.h"
+#include "screens/AwardsViewController.h"
 #include "screens/RootViewController.h"
+#include "util/TextNumbers.h"
 #include "util/Util.h"
 
 namespace app {
@@ -46,6 +49,9 @@ void TavrelAppDelegate::loadMainLayout()
     binder.outlet("window", window_);
     ui::loadLayout(Util::getNibName(Util::isIPhone5() ? "MainWindow-568h" : "MainWindow"), binder);
     rootVC_ = std::make_shared<screens::RootViewController>();
+    rootVC_->setScreenFactory(screens::ScreenId::Awards, [](const std::string& layoutName) {
+        return std::make_shared<screens::AwardsViewController>(layoutName);
+    });
 }
 
 bool TavrelAppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions*)
@@ -76,6 +82,12 @@ void TavrelAppDelegate::didReceiveRemoteNotification(ui::Application&, const nlo
 void TavrelAppDelegate::didReceiveLocalNotification(ui::Application&, const ui::LocalNotification& notification)
 {
     fnd::logf("app did receive local notification: %s", notification.userInfo.dump().c_str());
+}
+
+std::int32_t TavrelAppDelegate::getLastPostTime() const
+{
+    const auto stored = fnd::UserDefaults::standard().stringForKey("lastPostTime");
+    return stored ? TextNumbers::intValue(*stored) : 0;
 }
 
 std::string TavrelAppDelegate::getFullVersionAppLink() const

@@ -21,7 +21,8 @@ namespace app {
 // operations.
 class TavrelAppDelegate : public ui::ApplicationDelegate,
                           public screens::RootViewControllerProvider,
-                          public game::GameShellProvider {
+                          public game::GameShellProvider,
+                          public screens::LastPostTimeProvider {
 public:
     static constexpr const char* kClassName = "TavrelAppDelegate";
 
@@ -42,6 +43,10 @@ public:
     void setRootVC(std::shared_ptr<screens::RootViewController> controller) { rootVC_ = std::move(controller); }
     std::shared_ptr<screens::RootViewController> rootViewController() const override { return rootVC_; }
     std::shared_ptr<game::GameShell> gameShell() const override;
+
+    // The user default "lastPostTime" read as a whole number of seconds since the reference
+    // date (its leading digits); 0 when it was never stored.
+    std::int32_t getLastPostTime() const override;
 
     // The full edition's store page: its link, and opening it.
     std::string getFullVersionAppLink() const;
