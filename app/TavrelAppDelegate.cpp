@@ -1,5 +1,6 @@
 #include "app/TavrelAppDelegate.h"
 
+#include "game/MainViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -49,6 +50,9 @@ void TavrelAppDelegate::loadMainLayout()
     binder.outlet("window", window_);
     ui::loadLayout(Util::getNibName(Util::isIPhone5() ? "MainWindow-568h" : "MainWindow"), binder);
     rootVC_ = std::make_shared<screens::RootViewController>();
+    rootVC_->setScreenFactory(screens::ScreenId::Game, [](const std::string& layoutName) {
+        return std::make_shared<game::MainViewController>(layoutName);
+    });
     rootVC_->setScreenFactory(screens::ScreenId::Awards, [](const std::string& layoutName) {
         return std::make_shared<screens::AwardsViewController>(layoutName);
     });
@@ -93,6 +97,16 @@ std::int32_t TavrelAppDelegate::getLastPostTime() const
 std::string TavrelAppDelegate::getFullVersionAppLink() const
 {
     return Util::getAppStoreLink(fnd::Settings::shared().string("store.id.full"));
+}
+
+void TavrelAppDelegate::postToFacebook(const std::string&)
+{
+    // No social-network client yet: the player is never logged in, and nothing is queued.
+}
+
+void TavrelAppDelegate::postToFacebookIfNecessary()
+{
+    // Nothing to post through while no player can be logged in.
 }
 
 void TavrelAppDelegate::getFullVersionApp() const { ui::Application::shared().openURL(getFullVersionAppLink()); }

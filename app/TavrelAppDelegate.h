@@ -48,9 +48,14 @@ public:
     // date (its leading digits); 0 when it was never stored.
     std::int32_t getLastPostTime() const override;
 
+    // Social posts: a message to the player's feed, and the stock messages at most once in
+    // six hours. Without a social-network client no player is logged in, so nothing is posted.
+    void postToFacebook(const std::string& message) override;
+    void postToFacebookIfNecessary() override;
+
     // The full edition's store page: its link, and opening it.
     std::string getFullVersionAppLink() const;
-    void getFullVersionApp() const;
+    void getFullVersionApp() const override;
 
     // The application's delegate as this class, or null.
     static std::shared_ptr<TavrelAppDelegate> shared();
