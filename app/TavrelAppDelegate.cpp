@@ -1,15 +1,19 @@
 #include "app/TavrelAppDelegate.h"
 
+#include "game/MainViewController.h"
 #include "kit/promo/AppFinder.h"
 #include "kit/promo/AppRatingSolicitor.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Binder.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Window.h"
+#include "screens/AwardsViewController.h"
 #include "screens/RootViewController.h"
+#include "util/TextNumbers.h"
 #include "util/Util.h"
 
 namespace app {
@@ -49,6 +53,12 @@ void TavrelAppDelegate::loadMainLayout()
     binder.outlet("window", window_);
     ui::loadLayout(Util::getNibName(Util::isIPhone5() ? "MainWindow-568h" : "MainWindow"), binder);
     rootVC_ = std::make_shared<screens::RootViewController>();
+    rootVC_->setScreenFactory(screens::ScreenId::Game, [](const std::string& layoutName) {
+        return std::make_shared<game::MainViewController>(layoutName);
+    });
+    rootVC_->setScreenFactory(screens::ScreenId::Awards, [](const std::string& layoutName) {
+        return std::make_shared<screens::AwardsViewController>(layoutName);
+    });
 }
 
 bool TavrelAppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions*)
@@ -94,9 +104,25 @@ void TavrelAppDelegate::didReceiveLocalNotification(ui::Application&, const ui::
     fnd::logf("app did receive local notification: %s", notification.userInfo.dump().c_str());
 }
 
+std::int32_t TavrelAppDelegate::getLastPostTime() const
+{
+    const auto stored = fnd::UserDefaults::standard().stringForKey("lastPostTime");
+    return stored ? TextNumbers::intValue(*stored) : 0;
+}
+
 std::string TavrelAppDelegate::getFullVersionAppLink() const
 {
     return Util::getAppStoreLink(fnd::Settings::shared().string("store.id.full"));
+}
+
+void TavrelAppDelegate::postToFacebook(const std::string&)
+{
+    // No social-network client yet: the player is never logged in, and nothing is queued.
+}
+
+void TavrelAppDelegate::postToFacebookIfNecessary()
+{
+    // Nothing to post through while no player can be logged in.
 }
 
 void TavrelAppDelegate::getFullVersionApp() const { ui::Application::shared().openURL(getFullVersionAppLink()); }

@@ -27,7 +27,8 @@ namespace app {
 class TavrelAppDelegate : public ui::ApplicationDelegate,
                           public screens::RootViewControllerProvider,
                           public screens::AppFinderProvider,
-                          public game::GameShellProvider {
+                          public game::GameShellProvider,
+                          public screens::LastPostTimeProvider {
 public:
     static constexpr const char* kClassName = "TavrelAppDelegate";
     // This edition's internal names: the rating solicitor's (support page) and the finder's.
@@ -57,9 +58,18 @@ public:
     std::shared_ptr<kit::AppFinder> appFinder() const override { return appFinder_; }
     void setAppFinder(std::shared_ptr<kit::AppFinder> finder) { appFinder_ = std::move(finder); }
 
+    // The user default "lastPostTime" read as a whole number of seconds since the reference
+    // date (its leading digits); 0 when it was never stored.
+    std::int32_t getLastPostTime() const override;
+
+    // Social posts: a message to the player's feed, and the stock messages at most once in
+    // six hours. Without a social-network client no player is logged in, so nothing is posted.
+    void postToFacebook(const std::string& message) override;
+    void postToFacebookIfNecessary() override;
+
     // The full edition's store page: its link, and opening it.
     std::string getFullVersionAppLink() const;
-    void getFullVersionApp() const;
+    void getFullVersionApp() const override;
 
     // The application's delegate as this class, or null.
     static std::shared_ptr<TavrelAppDelegate> shared();

@@ -46,6 +46,16 @@ void RootViewController::loadScreen(ScreenId id)
     screen(id) = factory(screenLayoutName(id));
 }
 
+ScreenId RootViewController::builtScreenFor(ScreenId id) const
+{
+    while ((id == ScreenId::Help || id == ScreenId::Select) && !factories_[slotOf(id)]) {
+        const ScreenId next = id == ScreenId::Help ? ScreenId::Select : ScreenId::Game;
+        fnd::logf("No screen is built for screen %d: on to screen %d", static_cast<int>(id), static_cast<int>(next));
+        id = next;
+    }
+    return id;
+}
+
 void RootViewController::loadMainViewController() { loadScreen(ScreenId::Game); }
 void RootViewController::loadScoresViewController() { loadScreen(ScreenId::Scores); }
 void RootViewController::loadHelpViewController() { loadScreen(ScreenId::Help); }
@@ -55,6 +65,7 @@ void RootViewController::loadSelectViewController() { loadScreen(ScreenId::Selec
 void RootViewController::toggleView(ScreenId id)
 {
     activeVC_.reset();
+    id = builtScreenFor(id);
 
     std::shared_ptr<ui::ViewController> leaving;
     for (const ScreenId candidate : kScreenOrder) {

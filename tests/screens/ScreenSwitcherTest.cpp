@@ -237,4 +237,31 @@ TEST_F(ScreenSwitcherTest, AScreenThatIsNotBuiltLeavesThePlayerOnTheMenu)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "No screen is built for screen 3"), lines.end());
 }
 
+TEST_F(ScreenSwitcherTest, WhileHelpAndTheThemeChoiceAreNotBuiltPlayGoesOnToTheGame)
+{
+    std::vector<std::string> lines;
+    fnd::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    menu->setScreenFactory(ScreenId::Help, nullptr);
+    menu->toggleView(ScreenId::Help);
+    EXPECT_FALSE(menu->helpVC());
+    EXPECT_EQ(screens.made.back().id, ScreenId::Select); // help leads on to the theme choice
+    runFor(1.0);
+    menu->toggleView(ScreenId::Menu);
+    runFor(1.0);
+
+    menu->setScreenFactory(ScreenId::Select, nullptr);
+    menu->toggleView(ScreenId::Help);
+    fnd::setLogSink(nullptr);
+    EXPECT_EQ(screens.made.back().id, ScreenId::Game);
+    EXPECT_TRUE(menu->mainVC());
+    EXPECT_EQ(menu->activeVC().get(), static_cast<game::IVCCallback*>(lastMade().get()));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "No screen is built for screen 5: on to screen 1"), lines.end());
+
+    // A scores screen that is not built still leaves the player on the menu.
+    runFor(1.0);
+    menu->setScreenFactory(ScreenId::Scores, nullptr);
+    menu->toggleView(ScreenId::Scores);
+    EXPECT_FALSE(menu->scoresVC());
+}
+
 } // namespace
