@@ -1,15 +1,21 @@
 #include "app/TavrelAppDelegate.h"
 
 #include "game/MainViewController.h"
+#include "kit/promo/AppFinder.h"
+#include "kit/promo/AppRatingSolicitor.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Binder.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Window.h"
+#include "screens/AwardsViewController.h"
 #include "screens/HelpViewController.h"
 #include "screens/RootViewController.h"
 #include "screens/SelectViewController.h"
+#include "util/TextNumbers.h"
 #include "util/Util.h"
 
 namespace app {
@@ -55,6 +61,9 @@ void TavrelAppDelegate::loadMainLayout()
     rootVC_->setScreenFactory(screens::ScreenId::Help, [](const std::string& layoutName) {
         return std::make_shared<screens::HelpViewController>(layoutName);
     });
+    rootVC_->setScreenFactory(screens::ScreenId::Awards, [](const std::string& layoutName) {
+        return std::make_shared<screens::AwardsViewController>(layoutName);
+    });
     rootVC_->setScreenFactory(screens::ScreenId::Select, [](const std::string& layoutName) {
         return std::make_shared<screens::SelectViewController>(layoutName);
     });
@@ -63,7 +72,20 @@ void TavrelAppDelegate::loadMainLayout()
 bool TavrelAppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions*)
 {
     loadMainLayout();
-    // The menu's set-up runs as its view loads: record, sounds, ads, attract sounds.
+
+    appRatingSolicitor_ = std::make_shared<kit::AppRatingSolicitor>(
+        fnd::Settings::shared().string("store.id.lite"), fnd::localized("ApplicationTitle"), kInternalAppName,
+        kSolicitRatingAtCount);
+    appRatingSolicitor_->solicitRatingIfNecessary();
+
+    // Before the menu's view loads: the menu adds the finder to itself.
+    const bool tablet = Util::isIPad();
+    const ui::Rect screen{0, 0, static_cast<float>(Util::getFrameWidth()), static_cast<float>(Util::getFrameHeight())};
+    appFinder_ = kit::AppFinder::create(screen, tablet ? ui::Point{80, 40} : ui::Point{10, 5}, kFinderInternalAppName,
+                                        kFinderNagCount);
+    if (tablet) appFinder_->setTransform(ui::Transform::makeScale(2, 2));
+
+    // The menu's set-up runs as its view loads: record, sounds, ads, finder, attract sounds.
     window_->addSubview(rootVC_->view());
     window_->makeKeyAndVisible();
     return true;
@@ -88,6 +110,12 @@ void TavrelAppDelegate::didReceiveRemoteNotification(ui::Application&, const nlo
 void TavrelAppDelegate::didReceiveLocalNotification(ui::Application&, const ui::LocalNotification& notification)
 {
     fnd::logf("app did receive local notification: %s", notification.userInfo.dump().c_str());
+}
+
+std::int32_t TavrelAppDelegate::getLastPostTime() const
+{
+    const auto stored = fnd::UserDefaults::standard().stringForKey("lastPostTime");
+    return stored ? TextNumbers::intValue(*stored) : 0;
 }
 
 std::string TavrelAppDelegate::getFullVersionAppLink() const
