@@ -1,5 +1,8 @@
 #include "app/TavrelAppDelegate.h"
 
+#include "game/MainViewController.h"
+#include "kit/promo/AppFinder.h"
+#include "kit/promo/AppRatingSolicitor.h"
 #include "kit/social/NotificationManager.h"
 #include "kit/social/ParseManager.h"
 #include "kit/social/URLLauncher.h"
@@ -8,12 +11,17 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Binder.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Window.h"
+#include "screens/AwardsViewController.h"
+#include "screens/HelpViewController.h"
 #include "screens/RootViewController.h"
+#include "screens/SelectViewController.h"
+#include "util/TextNumbers.h"
 #include "util/Util.h"
 
 namespace app {
@@ -56,6 +64,18 @@ void TavrelAppDelegate::loadMainLayout()
     binder.outlet("window", window_);
     ui::loadLayout(Util::getNibName(Util::isIPhone5() ? "MainWindow-568h" : "MainWindow"), binder);
     rootVC_ = std::make_shared<screens::RootViewController>();
+    rootVC_->setScreenFactory(screens::ScreenId::Game, [](const std::string& layoutName) {
+        return std::make_shared<game::MainViewController>(layoutName);
+    });
+    rootVC_->setScreenFactory(screens::ScreenId::Help, [](const std::string& layoutName) {
+        return std::make_shared<screens::HelpViewController>(layoutName);
+    });
+    rootVC_->setScreenFactory(screens::ScreenId::Awards, [](const std::string& layoutName) {
+        return std::make_shared<screens::AwardsViewController>(layoutName);
+    });
+    rootVC_->setScreenFactory(screens::ScreenId::Select, [](const std::string& layoutName) {
+        return std::make_shared<screens::SelectViewController>(layoutName);
+    });
 }
 
 bool TavrelAppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions* options)
@@ -64,7 +84,21 @@ bool TavrelAppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui
     const auto& settings = fnd::Settings::shared();
     push::Backend::setApplicationId(settings.string("backend.applicationId"), settings.string("backend.clientKey"));
     loadMainLayout();
-    // The menu's set-up runs as its view loads: record, sounds, ads, login button, attract sounds.
+
+    appRatingSolicitor_ = std::make_shared<kit::AppRatingSolicitor>(
+        fnd::Settings::shared().string("store.id.lite"), fnd::localized("ApplicationTitle"), kInternalAppName,
+        kSolicitRatingAtCount);
+    appRatingSolicitor_->solicitRatingIfNecessary();
+
+    // Before the menu's view loads: the menu adds the finder to itself.
+    const bool tablet = Util::isIPad();
+    const ui::Rect screen{0, 0, static_cast<float>(Util::getFrameWidth()), static_cast<float>(Util::getFrameHeight())};
+    appFinder_ = kit::AppFinder::create(screen, tablet ? ui::Point{80, 40} : ui::Point{10, 5}, kFinderInternalAppName,
+                                        kFinderNagCount);
+    if (tablet) appFinder_->setTransform(ui::Transform::makeScale(2, 2));
+
+    // The menu's set-up runs as its view loads: record, sounds, ads, finder, login button,
+    // attract sounds.
     window_->addSubview(rootVC_->view());
     window_->makeKeyAndVisible();
     kit::NotificationManager::shared()->processNotificationFromLaunchOptions(options);
@@ -103,6 +137,12 @@ void TavrelAppDelegate::didReceiveLocalNotification(ui::Application&, const ui::
 {
     fnd::logf("app did receive local notification: %s", logText(notification.userInfo).c_str());
     kit::NotificationManager::shared()->processLocalNotification(notification);
+}
+
+std::int32_t TavrelAppDelegate::getLastPostTime() const
+{
+    const auto stored = fnd::UserDefaults::standard().stringForKey("lastPostTime");
+    return stored ? TextNumbers::intValue(*stored) : 0;
 }
 
 std::string TavrelAppDelegate::getFullVersionAppLink() const

@@ -10,6 +10,10 @@
 #include "platform/ui/ApplicationDelegate.h"
 #include "screens/ShellAccess.h"
 
+namespace kit {
+class AppFinder;
+class AppRatingSolicitor;
+} // namespace kit
 namespace screens {
 class RootViewController;
 }
@@ -24,9 +28,16 @@ namespace app {
 // operations.
 class TavrelAppDelegate : public ui::ApplicationDelegate,
                           public screens::RootViewControllerProvider,
-                          public game::GameShellProvider {
+                          public screens::AppFinderProvider,
+                          public game::GameShellProvider,
+                          public screens::LastPostTimeProvider {
 public:
     static constexpr const char* kClassName = "TavrelAppDelegate";
+    // This edition's internal names: the rating solicitor's (support page) and the finder's.
+    static constexpr const char* kInternalAppName = "Tavrel";
+    static constexpr const char* kFinderInternalAppName = "rerorevare";
+    static constexpr std::int32_t kSolicitRatingAtCount = 8;
+    static constexpr std::int32_t kFinderNagCount = 2;
 
     TavrelAppDelegate();
     ~TavrelAppDelegate() override;
@@ -51,24 +62,28 @@ public:
     void setRootVC(std::shared_ptr<screens::RootViewController> controller) { rootVC_ = std::move(controller); }
     std::shared_ptr<screens::RootViewController> rootViewController() const override { return rootVC_; }
     std::shared_ptr<game::GameShell> gameShell() const override;
+    // The more-games finder made at launch; the menu adds it to its view.
+    std::shared_ptr<kit::AppFinder> appFinder() const override { return appFinder_; }
+    void setAppFinder(std::shared_ptr<kit::AppFinder> finder) { appFinder_ = std::move(finder); }
 
     // Every arrival of the player (launch and return to the foreground): push registration,
     // the arrival time ("applt"), the badge cleared, the comeback gift after more than 20 days
     // away, and the reminders scheduled anew.
     void appLaunched();
 
-    // Social posts. The time of the last post ("lastPostTime", whole seconds since the
-    // reference date as text) is stored whenever a post is sent; 0 when there was none.
-    std::int32_t getLastPostTime() const;
+    // The user default "lastPostTime" read as a whole number of seconds since the reference
+    // date (its leading digits); 0 when it was never stored. It is stored whenever a post is
+    // sent.
+    std::int32_t getLastPostTime() const override;
     void saveLastPostTime();
     // One of the three stock messages, at most once in six hours.
-    void postToFacebookIfNecessary();
+    void postToFacebookIfNecessary() override;
     // The message with the game's link, picture and Play action, while the player is logged in.
-    void postToFacebook(const std::string& message);
+    void postToFacebook(const std::string& message) override;
 
     // The full edition's store page: its link, and opening it.
     std::string getFullVersionAppLink() const;
-    void getFullVersionApp() const;
+    void getFullVersionApp() const override;
     void showNetworkFailureAlertView() const;
 
     // The application's delegate as this class, or null.
@@ -81,6 +96,8 @@ private:
 
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<screens::RootViewController> rootVC_;
+    std::shared_ptr<kit::AppRatingSolicitor> appRatingSolicitor_;
+    std::shared_ptr<kit::AppFinder> appFinder_;
 };
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "app/ComebackGift.h"
 #include "app/TavrelAppDelegate.h"
+#include "kit/promo/AppFinder.h"
 #include "kit/social/NotificationManager.h"
 #include "kit/social/URLLauncher.h"
 #include "platform/foundation/Clock.h"
@@ -42,9 +43,9 @@ void TavrelAppDelegate::appLaunched()
 
 std::optional<ReminderTexts::MoreGames> TavrelAppDelegate::moreGamesReminder() const
 {
-    // The more-games finder, made at launch, gives this reminder's prompt and link; a run
-    // without a finder has no 60-day reminder.
-    return std::nullopt;
+    // A run without the finder has no 60-day reminder.
+    if (!appFinder_) return std::nullopt;
+    return ReminderTexts::MoreGames{appFinder_->getMoreGamesPrompt(), appFinder_->getMoreGamesLink()};
 }
 
 } // namespace app

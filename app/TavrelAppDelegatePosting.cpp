@@ -26,11 +26,6 @@ std::int32_t nowInWholeSeconds() { return static_cast<std::int32_t>(fnd::timeInt
 
 } // namespace
 
-std::int32_t TavrelAppDelegate::getLastPostTime() const
-{
-    return static_cast<std::int32_t>(fnd::UserDefaults::standard().integerForKey(kLastPostTimeKey));
-}
-
 void TavrelAppDelegate::saveLastPostTime()
 {
     auto& defaults = fnd::UserDefaults::standard();

@@ -11,7 +11,9 @@
 #include "platform/ui/Label.h"
 #include "kit/social/FacebookManager.h"
 #include "platform/clients/ads/MobFox.h"
+#include "kit/promo/AppFinder.h"
 #include "screens/BottomBannerAdDelegate.h"
+#include "screens/ShellAccess.h"
 #include "screens/SocialLoginButton.h"
 #include "util/Util.h"
 
@@ -76,6 +78,7 @@ void RootViewController::viewDidLoad()
     Util::setButtonTitleAndAdjustFontSize(*awardsBtn_, fnd::localized("AwardsButtonTitle"), kTitleMaxChars);
     Util::setButtonTitleAndAdjustFontSize(*moreGamesBtn_, fnd::localized("MoreGamesTitle"), kTitleMaxChars);
     showSoundFace();
+    if (auto finder = sharedAppFinder()) view()->addSubview(finder);
     createSounds();
     initializeAd();
     // After the top ad area: the bottom banner is placed from the in-house banner.
@@ -118,7 +121,10 @@ void RootViewController::helpBtnClicked()
     toggleView(ScreenId::Help);
 }
 
-void RootViewController::moreGamesBtnClicked() {}
+void RootViewController::moreGamesBtnClicked()
+{
+    if (auto finder = sharedAppFinder()) finder->findApps();
+}
 
 void RootViewController::soundOnOffBtnClicked()
 {

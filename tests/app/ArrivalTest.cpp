@@ -2,6 +2,7 @@
 
 #include "app/ComebackGift.h"
 #include "app/ReminderList.h"
+#include "kit/promo/AppFinder.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/LocalNotification.h"
 #include "screens/PlayerRecord.h"
@@ -66,8 +67,8 @@ TEST_F(ArrivalTest, TheFirstLaunchStoresItsTimeClearsTheBadgeAndSchedulesTheRemi
     EXPECT_EQ(ui::Application::shared().enabledRemoteNotificationTypes(), 7u);
     EXPECT_EQ(delegate->rootVC()->totalPlayCount(), 0);
 
-    // 0 games played: every reminder but the finder's, which needs the more-games finder.
-    EXPECT_EQ(pendingIntervals(), (std::vector<int>{3, 7, 20, 40}));
+    // 0 games played: all five reminders.
+    EXPECT_EQ(pendingIntervals(), (std::vector<int>{3, 7, 20, 40, 60}));
     const double now = fnd::timeIntervalSinceReferenceDate();
     for (const auto& n : ui::Application::shared().scheduledLocalNotifications()) {
         const std::tm local = localTimeOf(n.fireDate);
@@ -82,8 +83,13 @@ TEST_F(ArrivalTest, TheFirstLaunchStoresItsTimeClearsTheBadgeAndSchedulesTheRemi
     const auto* full = pendingOf(40);
     ASSERT_TRUE(full);
     EXPECT_EQ(full->alertAction, "Get the Full Edition");
-    EXPECT_EQ(full->alertBody, "All themes are open! Get the full edition of TAVRO for even more to play.");
+    EXPECT_EQ(full->alertBody, fnd::localized("FullGamePromoLabel"));
     EXPECT_EQ(full->userInfo.at("url"), delegate->getFullVersionAppLink());
+    const auto* more = pendingOf(60);
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->alertAction, "More Games");
+    EXPECT_EQ(more->alertBody, delegate->appFinder()->getMoreGamesPrompt());
+    EXPECT_EQ(more->userInfo.at("url"), delegate->appFinder()->getMoreGamesLink());
     for (const int interval : {3, 7}) {
         const auto* play = pendingOf(interval);
         ASSERT_TRUE(play);
@@ -120,13 +126,13 @@ TEST_P(ComebackReturnTest, AReturnGrantsTheMissingGamesAfterMoreThanTwentyDaysAn
 
 INSTANTIATE_TEST_SUITE_P(
     Absences, ComebackReturnTest,
-    ::testing::Values(ReturnCase{"TenGamesBackAfter21Days", 10, 21 * kDay, 15, {7, 20, 40}},
-                      ReturnCase{"ThirtyFiveGamesBackAfter21Days", 35, 21 * kDay, 50, {40}},
-                      ReturnCase{"FiftyGamesNothingToGrant", 50, 21 * kDay, 50, {40}},
-                      ReturnCase{"ExactlyTwentyDaysIsNotEnough", 10, 20 * kDay, 10, {3, 7, 20, 40}},
-                      ReturnCase{"TwentyDaysAndOneSecond", 10, 20 * kDay + 1, 15, {7, 20, 40}},
-                      ReturnCase{"FourteenGamesBackTheNextDay", 14, kDay, 14, {3, 7, 20, 40}},
-                      ReturnCase{"TheClockSetBack", 10, -30 * kDay, 10, {3, 7, 20, 40}}));
+    ::testing::Values(ReturnCase{"TenGamesBackAfter21Days", 10, 21 * kDay, 15, {7, 20, 40, 60}},
+                      ReturnCase{"ThirtyFiveGamesBackAfter21Days", 35, 21 * kDay, 50, {40, 60}},
+                      ReturnCase{"FiftyGamesNothingToGrant", 50, 21 * kDay, 50, {40, 60}},
+                      ReturnCase{"ExactlyTwentyDaysIsNotEnough", 10, 20 * kDay, 10, {3, 7, 20, 40, 60}},
+                      ReturnCase{"TwentyDaysAndOneSecond", 10, 20 * kDay + 1, 15, {7, 20, 40, 60}},
+                      ReturnCase{"FourteenGamesBackTheNextDay", 14, kDay, 14, {3, 7, 20, 40, 60}},
+                      ReturnCase{"TheClockSetBack", 10, -30 * kDay, 10, {3, 7, 20, 40, 60}}));
 
 TEST_F(ArrivalTest, OneGameFromTheFirstTierTheThreeDayReminderSaysSo)
 {
@@ -145,10 +151,10 @@ TEST_F(ArrivalTest, TheUnlockTextIsTakenAfterTheGiftAndASecondReturnSoonAfterGra
     EXPECT_EQ(pendingOf(7)->alertBody, "Games left to unlock the next theme: 15");
     awayFor(19 * kDay);
     EXPECT_EQ(delegate->rootVC()->totalPlayCount(), 15);
-    EXPECT_EQ(pendingIntervals(), (std::vector<int>{7, 20, 40}));
+    EXPECT_EQ(pendingIntervals(), (std::vector<int>{7, 20, 40, 60}));
 }
 
-TEST(ReminderListTest, TheFinderGivesTheSixtyDayReminderAndEveryRowComesInOrder)
+TEST(ReminderListTest, EveryRowComesInOrderAndTheFinderGivesTheSixtyDayOne)
 {
     testsupport::TempDir resources;
     resources.write("strings/en/Localizable.json", R"({"FullVersionAlertTitle": "Full", "FullGamePromoLabel": "Promo",
