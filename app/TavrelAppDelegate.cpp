@@ -7,6 +7,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Window.h"
 #include "screens/RootViewController.h"
+#include "screens/ScoresViewController.h"
 #include "util/Util.h"
 
 namespace app {
@@ -46,6 +47,9 @@ void TavrelAppDelegate::loadMainLayout()
     binder.outlet("window", window_);
     ui::loadLayout(Util::getNibName(Util::isIPhone5() ? "MainWindow-568h" : "MainWindow"), binder);
     rootVC_ = std::make_shared<screens::RootViewController>();
+    rootVC_->setScreenFactory(screens::ScreenId::Scores, [](const std::string& layoutName) {
+        return std::make_shared<screens::ScoresViewController>(layoutName);
+    });
 }
 
 bool TavrelAppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions*)
