@@ -1,13 +1,22 @@
 #include "app/TavrelAppDelegate.h"
 
+#include "game/MainViewController.h"
+#include "kit/promo/AppFinder.h"
+#include "kit/promo/AppRatingSolicitor.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Binder.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Window.h"
+#include "screens/AwardsViewController.h"
+#include "screens/HelpViewController.h"
 #include "screens/RootViewController.h"
 #include "screens/ScoresViewController.h"
+#include "screens/SelectViewController.h"
+#include "util/TextNumbers.h"
 #include "util/Util.h"
 
 namespace app {
@@ -47,6 +56,18 @@ void TavrelAppDelegate::loadMainLayout()
     binder.outlet("window", window_);
     ui::loadLayout(Util::getNibName(Util::isIPhone5() ? "MainWindow-568h" : "MainWindow"), binder);
     rootVC_ = std::make_shared<screens::RootViewController>();
+    rootVC_->setScreenFactory(screens::ScreenId::Game, [](const std::string& layoutName) {
+        return std::make_shared<game::MainViewController>(layoutName);
+    });
+    rootVC_->setScreenFactory(screens::ScreenId::Help, [](const std::string& layoutName) {
+        return std::make_shared<screens::HelpViewController>(layoutName);
+    });
+    rootVC_->setScreenFactory(screens::ScreenId::Awards, [](const std::string& layoutName) {
+        return std::make_shared<screens::AwardsViewController>(layoutName);
+    });
+    rootVC_->setScreenFactory(screens::ScreenId::Select, [](const std::string& layoutName) {
+        return std::make_shared<screens::SelectViewController>(layoutName);
+    });
     rootVC_->setScreenFactory(screens::ScreenId::Scores, [](const std::string& layoutName) {
         return std::make_shared<screens::ScoresViewController>(layoutName);
     });
@@ -55,7 +76,20 @@ void TavrelAppDelegate::loadMainLayout()
 bool TavrelAppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions*)
 {
     loadMainLayout();
-    // The menu's set-up runs as its view loads: record, sounds, ads, attract sounds.
+
+    appRatingSolicitor_ = std::make_shared<kit::AppRatingSolicitor>(
+        fnd::Settings::shared().string("store.id.lite"), fnd::localized("ApplicationTitle"), kInternalAppName,
+        kSolicitRatingAtCount);
+    appRatingSolicitor_->solicitRatingIfNecessary();
+
+    // Before the menu's view loads: the menu adds the finder to itself.
+    const bool tablet = Util::isIPad();
+    const ui::Rect screen{0, 0, static_cast<float>(Util::getFrameWidth()), static_cast<float>(Util::getFrameHeight())};
+    appFinder_ = kit::AppFinder::create(screen, tablet ? ui::Point{80, 40} : ui::Point{10, 5}, kFinderInternalAppName,
+                                        kFinderNagCount);
+    if (tablet) appFinder_->setTransform(ui::Transform::makeScale(2, 2));
+
+    // The menu's set-up runs as its view loads: record, sounds, ads, finder, attract sounds.
     window_->addSubview(rootVC_->view());
     window_->makeKeyAndVisible();
     return true;
@@ -82,9 +116,25 @@ void TavrelAppDelegate::didReceiveLocalNotification(ui::Application&, const ui::
     fnd::logf("app did receive local notification: %s", notification.userInfo.dump().c_str());
 }
 
+std::int32_t TavrelAppDelegate::getLastPostTime() const
+{
+    const auto stored = fnd::UserDefaults::standard().stringForKey("lastPostTime");
+    return stored ? TextNumbers::intValue(*stored) : 0;
+}
+
 std::string TavrelAppDelegate::getFullVersionAppLink() const
 {
     return Util::getAppStoreLink(fnd::Settings::shared().string("store.id.full"));
+}
+
+void TavrelAppDelegate::postToFacebook(const std::string&)
+{
+    // No social-network client yet: the player is never logged in, and nothing is queued.
+}
+
+void TavrelAppDelegate::postToFacebookIfNecessary()
+{
+    // Nothing to post through while no player can be logged in.
 }
 
 void TavrelAppDelegate::getFullVersionApp() const { ui::Application::shared().openURL(getFullVersionAppLink()); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,10 @@
 #include "platform/ui/ApplicationDelegate.h"
 #include "screens/ShellAccess.h"
 
+namespace kit {
+class AppFinder;
+class AppRatingSolicitor;
+} // namespace kit
 namespace screens {
 class RootViewController;
 }
@@ -21,9 +26,16 @@ namespace app {
 // operations.
 class TavrelAppDelegate : public ui::ApplicationDelegate,
                           public screens::RootViewControllerProvider,
-                          public game::GameShellProvider {
+                          public screens::AppFinderProvider,
+                          public game::GameShellProvider,
+                          public screens::LastPostTimeProvider {
 public:
     static constexpr const char* kClassName = "TavrelAppDelegate";
+    // This edition's internal names: the rating solicitor's (support page) and the finder's.
+    static constexpr const char* kInternalAppName = "Tavrel";
+    static constexpr const char* kFinderInternalAppName = "rerorevare";
+    static constexpr std::int32_t kSolicitRatingAtCount = 8;
+    static constexpr std::int32_t kFinderNagCount = 2;
 
     TavrelAppDelegate();
     ~TavrelAppDelegate() override;
@@ -42,10 +54,22 @@ public:
     void setRootVC(std::shared_ptr<screens::RootViewController> controller) { rootVC_ = std::move(controller); }
     std::shared_ptr<screens::RootViewController> rootViewController() const override { return rootVC_; }
     std::shared_ptr<game::GameShell> gameShell() const override;
+    // The more-games finder made at launch; the menu adds it to its view.
+    std::shared_ptr<kit::AppFinder> appFinder() const override { return appFinder_; }
+    void setAppFinder(std::shared_ptr<kit::AppFinder> finder) { appFinder_ = std::move(finder); }
+
+    // The user default "lastPostTime" read as a whole number of seconds since the reference
+    // date (its leading digits); 0 when it was never stored.
+    std::int32_t getLastPostTime() const override;
+
+    // Social posts: a message to the player's feed, and the stock messages at most once in
+    // six hours. Without a social-network client no player is logged in, so nothing is posted.
+    void postToFacebook(const std::string& message) override;
+    void postToFacebookIfNecessary() override;
 
     // The full edition's store page: its link, and opening it.
     std::string getFullVersionAppLink() const;
-    void getFullVersionApp() const;
+    void getFullVersionApp() const override;
 
     // The application's delegate as this class, or null.
     static std::shared_ptr<TavrelAppDelegate> shared();
@@ -55,6 +79,8 @@ private:
 
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<screens::RootViewController> rootVC_;
+    std::shared_ptr<kit::AppRatingSolicitor> appRatingSolicitor_;
+    std::shared_ptr<kit::AppFinder> appFinder_;
 };
 
 } // namespace app

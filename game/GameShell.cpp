@@ -4,9 +4,11 @@
 
 namespace game {
 
+std::shared_ptr<GameShellProvider> appDelegate() { return ui::Application::shared().delegateAs<GameShellProvider>(); }
+
 std::shared_ptr<GameShell> shell()
 {
-    const auto provider = ui::Application::shared().delegateAs<GameShellProvider>();
+    const auto provider = appDelegate();
     return provider ? provider->gameShell() : nullptr;
 }
 

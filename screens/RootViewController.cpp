@@ -10,7 +10,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/clients/ads/MobFox.h"
+#include "kit/promo/AppFinder.h"
 #include "screens/BottomBannerAdDelegate.h"
+#include "screens/ShellAccess.h"
 #include "util/Util.h"
 
 namespace screens {
@@ -74,6 +76,7 @@ void RootViewController::viewDidLoad()
     Util::setButtonTitleAndAdjustFontSize(*awardsBtn_, fnd::localized("AwardsButtonTitle"), kTitleMaxChars);
     Util::setButtonTitleAndAdjustFontSize(*moreGamesBtn_, fnd::localized("MoreGamesTitle"), kTitleMaxChars);
     showSoundFace();
+    if (auto finder = sharedAppFinder()) view()->addSubview(finder);
     createSounds();
     initializeAd();
     // After the top ad area: the bottom banner is placed from the in-house banner.
@@ -115,7 +118,10 @@ void RootViewController::helpBtnClicked()
     toggleView(ScreenId::Help);
 }
 
-void RootViewController::moreGamesBtnClicked() {}
+void RootViewController::moreGamesBtnClicked()
+{
+    if (auto finder = sharedAppFinder()) finder->findApps();
+}
 
 void RootViewController::soundOnOffBtnClicked()
 {

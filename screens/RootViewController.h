@@ -57,23 +57,25 @@ public:
     // unusable (then stored at once). May show the hint balloon (one chance in eight).
     void getApplicationSettings();
     // Stores the record at once. Every writer calls it right after changing the fields.
-    void saveApplicationSettings();
+    void saveApplicationSettings() override;
     bool soundOn() const { return record_.soundOn; }
     void setSoundOn(bool on) { record_.soundOn = on; }
-    std::int32_t bestScore() const { return record_.bestScore; }
-    void setBestScore(std::int32_t value) { record_.bestScore = value; }
-    std::int32_t totalPlayCount() const { return record_.totalPlayCount; }
-    void setTotalPlayCount(std::int32_t value) { record_.totalPlayCount = value; }
-    std::int32_t numMatched() const { return record_.numMatched; }
-    void setNumMatched(std::int32_t value) { record_.numMatched = value; }
-    std::int32_t maxCombo() const { return record_.maxCombo; }
-    void setMaxCombo(std::int32_t value) { record_.maxCombo = value; }
+    std::int32_t bestScore() const override { return record_.bestScore; }
+    void setBestScore(std::int32_t value) override { record_.bestScore = value; }
+    std::int32_t totalPlayCount() const override { return record_.totalPlayCount; }
+    void setTotalPlayCount(std::int32_t value) override { record_.totalPlayCount = value; }
+    std::int32_t numMatched() const override { return record_.numMatched; }
+    void setNumMatched(std::int32_t value) override { record_.numMatched = value; }
+    std::int32_t maxCombo() const override { return record_.maxCombo; }
+    void setMaxCombo(std::int32_t value) override { record_.maxCombo = value; }
     const PlayerRecord& playerRecord() const { return record_; }
 
     // --- Screen switcher ------------------------------------------------------------------
     // Brings in a newly made screen with a 1-s curl up, or curls down back to the menu (for
     // the menu, any unknown id and a screen that exists already).
     void toggleView(ScreenId id);
+    // The same by number, as the game asks for the menu.
+    void toggleView(std::int32_t screenId) override { toggleView(static_cast<ScreenId>(screenId)); }
     // The end of every switch: frees the screens out of view and tells the arrived one.
     void releaseAllViews();
     void loadMainViewController();
@@ -94,11 +96,11 @@ public:
 
     // --- Main menu and sounds -------------------------------------------------------------
     // Each plays its sound when sound is on, and does nothing when it is off.
-    void playButtonSound();
-    void playCorrectSound();
-    void playWrongSound();
+    void playButtonSound() override;
+    void playCorrectSound() override;
+    void playWrongSound() override;
     void playHintSound() override;
-    void playTimesupSound();
+    void playTimesupSound() override;
 
     void playBtnClicked();
     void scoresBtnClicked();
@@ -120,10 +122,10 @@ public:
 
     // Whole seconds since the reference date when the menu loaded, and the play time after it
     // before the next post about long play.
-    std::int32_t loadTime() const { return loadTime_; }
+    std::int32_t loadTime() const override { return loadTime_; }
     void setLoadTime(std::int32_t seconds) { loadTime_ = seconds; }
-    std::int32_t playTimeInterval() const { return playTimeInterval_; }
-    void setPlayTimeInterval(std::int32_t seconds) { playTimeInterval_ = seconds; }
+    std::int32_t playTimeInterval() const override { return playTimeInterval_; }
+    void setPlayTimeInterval(std::int32_t seconds) override { playTimeInterval_ = seconds; }
 
     const std::shared_ptr<ui::Label>& playLabel() const { return playLabel_; }
     const std::shared_ptr<ui::Button>& scoresBtn() const { return scoresBtn_; }
@@ -138,12 +140,12 @@ public:
     // --- Themes ---------------------------------------------------------------------------
     // Takes the theme of index 0 to 3; any other index changes nothing.
     void setThemeIdx(std::int32_t index);
-    const std::string& baseThemeImgName() const { return baseThemeImgName_; }
-    std::int32_t numThemeIcons() const { return numThemeIcons_; }
-    double themeMultiplier() const { return themeMultiplier_; }
+    const std::string& baseThemeImgName() const override { return baseThemeImgName_; }
+    std::int32_t numThemeIcons() const override { return numThemeIcons_; }
+    double themeMultiplier() const override { return themeMultiplier_; }
     // Games still to finish before the next theme opens, and the text that says so.
     std::int32_t getPlayMoreUnlockCount() const;
-    std::string getPlayMoreUnlockText() const;
+    std::string getPlayMoreUnlockText() const override;
 
     // --- Bottom banner and ad glue --------------------------------------------------------
     // Makes the tall phone's bottom banner, placed from the in-house banner: as far from the
@@ -156,6 +158,10 @@ public:
     std::string MobFoxAppID() override;
     std::string MyAdsExcludeID() override;
     std::string greystripeAppId() override;
+    // The ad rotation's own, for the game's promotion panel.
+    void hideAd(bool hide) override { kit::AdViewController::hideAd(hide); }
+    bool showFullscreenAd() override { return kit::AdViewController::showFullscreenAd(); }
+    bool adShowing() const override { return kit::AdViewController::adShowing(); }
     const std::shared_ptr<ads::mobfox::BannerView>& bottomBannerAd() const { return bottomBannerAd_; }
     void setBottomBannerAd(std::shared_ptr<ads::mobfox::BannerView> banner) { bottomBannerAd_ = std::move(banner); }
     const std::shared_ptr<BottomBannerAdDelegate>& bottomBannerAdDelegate() const { return bottomBannerAdDelegate_; }

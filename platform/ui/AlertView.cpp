@@ -172,6 +172,15 @@ void AlertView::removeAllAlerts()
     }
 }
 
+void AlertView::presentWaitingAlerts(Window& window)
+{
+    for (const auto& alert : std::vector(shown())) {
+        if (alert->superview()) continue;
+        alert->build(window.bounds());
+        window.addModalView(alert);
+    }
+}
+
 void AlertView::describeForDriver(nlohmann::json& out) const
 {
     View::describeForDriver(out);

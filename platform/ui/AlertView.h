@@ -12,6 +12,7 @@ namespace ui {
 class AlertView;
 class Button;
 class Label;
+class Window;
 
 // What an alert's owner hears when a button is clicked: first `clickedButtonAtIndex`, then,
 // once the alert is gone, `didDismissWithButtonIndex`.
@@ -58,6 +59,8 @@ public:
     static std::vector<std::shared_ptr<AlertView>> visibleAlerts();
     // Takes every alert away without telling a delegate (tests, end of a run).
     static void removeAllAlerts();
+    // Alerts shown while no window was key (during launch) come up in the window made key.
+    static void presentWaitingAlerts(Window& window);
 
     // The parts of the shown alert (empty before `show`).
     const std::shared_ptr<View>& panel() const { return panel_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/AlertView.h"
 #include "platform/ui/ViewController.h"
 
 namespace ui {
@@ -24,6 +25,7 @@ void Window::makeKeyAndVisible()
 {
     keySlot() = sharedAs<Window>();
     setHidden(false);
+    AlertView::presentWaitingAlerts(*this);
 }
 
 bool Window::isKeyWindow() const { return keySlot().lock().get() == this; }

@@ -4,6 +4,10 @@
 
 #include "app/TavrelAppDelegate.h"
 #include "game/GameShell.h"
+#include "kit/promo/AppFinder.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Application.h"
@@ -104,6 +108,67 @@ TEST_F(TavrelAppDelegateTest, PlatformDeliveriesAreLogged)
                          R"(app did receive remote notification: {"aps":{"alert":"Hi"}})",
                          R"(app did receive local notification: {"interval":3})",
                      }));
+}
+
+TEST_F(TavrelAppDelegateTest, LaunchMakesTheFinderForTheWholeScreenBeforeTheMenuTakesIt)
+{
+    struct Case {
+        const char* device;
+        ui::Point center; // of a 60 x 80 point finder
+        ui::Transform transform;
+    };
+    const Case cases[] = {
+        {"phone", {320 - 30 - 10, 480 - 40 - 5}, ui::Transform::identity()},
+        {"tall", {320 - 30 - 10, 568 - 40 - 5}, ui::Transform::identity()},
+        {"tablet", {768 - 30 - 80, 1024 - 40 - 40}, ui::Transform::makeScale(2, 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        ui::Application::shared().reset();
+        useDevice(c.device);
+        const auto delegate = launch();
+        const auto finder = delegate->appFinder();
+        ASSERT_TRUE(finder);
+        EXPECT_EQ(sharedAppFinder(), finder);
+        EXPECT_EQ(finder->superview(), delegate->rootVC()->view());
+        const auto size = ui::DeviceProfile::named(c.device)->screenSize;
+        EXPECT_EQ(finder->containerFrm(), ui::Rect(0, 0, size.width, size.height));
+        EXPECT_EQ(finder->bounds().size, (ui::Size{60, 80}));
+        EXPECT_EQ(finder->center(), c.center);
+        EXPECT_EQ(finder->transform(), c.transform);
+        EXPECT_EQ(finder->internalAppName(), "rerorevare");
+        EXPECT_EQ(finder->nagCount(), 2);
+    }
+}
+
+TEST_F(TavrelAppDelegateTest, EveryLaunchCountsForTheRatingSolicitorAndTheEighthAsksOverTheMenu)
+{
+    const std::string counter = fnd::Settings::shared().string("store.id.lite") + "_usage";
+    launch();
+    EXPECT_EQ(fnd::UserDefaults::standard().integerForKey(counter), 1);
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+
+    ui::Application::shared().reset();
+    fnd::UserDefaults::standard().setInteger(7, counter);
+    const auto delegate = launch();
+    const auto alerts = ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->tag(), 888);
+    EXPECT_EQ(alerts[0]->title(), "Rate TAVRO Lite");
+    EXPECT_EQ(alerts[0]->superview(), delegate->window()); // shown before the window was key
+    EXPECT_EQ(fnd::UserDefaults::standard().integerForKey(counter), 7);
+}
+
+TEST_F(TavrelAppDelegateTest, TheMenusMoreGamesButtonOpensTheMakersAppsWithoutClickOrAlert)
+{
+    const auto delegate = launch();
+    const auto mark = soundMark();
+    delegate->rootVC()->moreGamesBtn()->sendActions();
+    EXPECT_EQ(backend->urlsOpened(), std::vector<std::string>{delegate->appFinder()->getMoreGamesLink()});
+    EXPECT_EQ(backend->urlsOpened().at(0).rfind("http://search.itunes.apple.com/WebObjects/MZSearch.woa/wa/search?", 0), 0u);
+    EXPECT_TRUE(soundsSince(mark).empty());
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+    EXPECT_FALSE(delegate->appFinder()->paused());
 }
 
 } // namespace

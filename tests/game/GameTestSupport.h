@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +14,8 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/media/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
@@ -21,17 +24,80 @@
 
 namespace gametest {
 
-// Stands for the menu controller: records when the hint sound was asked for.
+// Stands for the menu controller: a player record, a theme, the play-time values, and a log
+// of what the game asked (sounds, saves, screen switches) shared with the delegate below, so
+// tests can tell the order of a save and a post. The hint sound's times are kept apart.
 class RecordingShell : public game::GameShell {
 public:
-    void playHintSound() override { hintSounds.push_back(fnd::clock().monotonic()); }
+    const std::string& baseThemeImgName() const override { return themeWord; }
+    std::int32_t numThemeIcons() const override { return themeIcons; }
+    double themeMultiplier() const override { return themeFactor; }
+
+    void playButtonSound() override { note("sound button"); }
+    void playCorrectSound() override { note("sound correct"); }
+    void playWrongSound() override { note("sound wrong"); }
+    void playHintSound() override
+    {
+        hintSounds.push_back(fnd::clock().monotonic());
+        note("sound hint");
+    }
+    void playTimesupSound() override
+    {
+        timesupSounds.push_back(fnd::clock().monotonic());
+        note("sound timesup");
+    }
+
+    std::int32_t bestScore() const override { return best; }
+    void setBestScore(std::int32_t value) override { best = value; }
+    std::int32_t maxCombo() const override { return combo; }
+    void setMaxCombo(std::int32_t value) override { combo = value; }
+    std::int32_t numMatched() const override { return matched; }
+    void setNumMatched(std::int32_t value) override { matched = value; }
+    std::int32_t totalPlayCount() const override { return played; }
+    void setTotalPlayCount(std::int32_t value) override { played = value; }
+    void saveApplicationSettings() override
+    {
+        note("save " + std::to_string(best) + "|" + std::to_string(played) + "|" + std::to_string(matched) + "|" +
+             std::to_string(combo));
+    }
+
+    std::int32_t loadTime() const override { return loaded; }
+    std::int32_t playTimeInterval() const override { return interval; }
+    void setPlayTimeInterval(std::int32_t seconds) override { interval = seconds; }
+    std::string getPlayMoreUnlockText() const override { return "unlock text"; }
+    void toggleView(std::int32_t screenId) override { note("toggleView " + std::to_string(screenId)); }
+    void hideAd(bool hide) override { note(hide ? "hideAd YES" : "hideAd NO"); }
+    bool showFullscreenAd() override
+    {
+        note("showFullscreenAd");
+        return fullscreenAdPresents;
+    }
+    bool adShowing() const override { return adBusy; }
+
+    void note(std::string event) { events->push_back(std::move(event)); }
+    std::size_t count(const std::string& event) const { return std::count(events->begin(), events->end(), event); }
+
+    std::string themeWord = "things";
+    std::int32_t themeIcons = 20;
+    double themeFactor = 1.0;
+    std::int32_t best = 0, combo = 0, matched = 0, played = 0;
+    std::int32_t loaded = 0, interval = 900;
+    bool fullscreenAdPresents = false; // what showFullscreenAd answers
+    bool adBusy = false;               // what adShowing answers
     std::vector<double> hintSounds;
+    std::vector<double> timesupSounds;
+    std::shared_ptr<std::vector<std::string>> events = std::make_shared<std::vector<std::string>>();
 };
 
-// Stands for the application delegate, handing out its rootVC.
+// Stands for the application delegate, handing out its rootVC and noting its posts in the
+// same log.
 class ShellDelegate : public ui::ApplicationDelegate, public game::GameShellProvider {
 public:
     std::shared_ptr<game::GameShell> gameShell() const override { return rootVC; }
+    void postToFacebook(const std::string& message) override { rootVC->note("post " + message); }
+    void postToFacebookIfNecessary() override { rootVC->note("post if necessary"); }
+    void getFullVersionApp() const override { rootVC->note("full version"); }
+
     std::shared_ptr<RecordingShell> rootVC = std::make_shared<RecordingShell>();
 };
 
@@ -43,6 +109,8 @@ protected:
     void SetUp() override
     {
         ManualLoopTest::SetUp();
+        fnd::setDataDirectory(data.path());
+        fnd::UserDefaults::standard().open(data.path());
         for (const char* name : {"tileframe", "tilebg0", "tilebg1", "sports07", "things00", "things01", "things02",
                                  "things03", "emoticons12", "halloween19"})
             writePng(name);
@@ -73,6 +141,8 @@ protected:
 
     std::shared_ptr<ShellDelegate> delegate;
     std::vector<std::string> logged;
+    // The data folder with the user defaults of the test.
+    testsupport::TempDir data;
 
 private:
     // A picture as the image lookup reads it: a PNG signature and header of 80 x 80 pixels.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/GameShell.h"
 #include "kit/ads/MyAdsView.h"
 #include "platform/clients/ads/MobFox.h"
 #include "platform/ui/Application.h"
@@ -209,6 +210,25 @@ TEST_F(AdGlueTest, TheInHouseBannerRotatesEveryEightSecondsOnTheMenu)
     EXPECT_EQ(banner->adsImage()->imageName(), first);
     runFor(0.2);
     EXPECT_NE(banner->adsImage()->imageName(), first);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AdGlueTest, TheGameReachesTheTopAdAreaAndTheFullScreenAdThroughItsShell)
+{
+    makeMenu("tall");
+    openGame();
+    game::GameShell& shell = *menu;
+    const auto top = menu->myAdsView();
+    shell.hideAd(true);
+    EXPECT_TRUE(top->isHidden());
+    EXPECT_FALSE(menu->bottomBannerAd()->isHidden()); // the bottom banner is not the game's
+    shell.hideAd(false);
+    EXPECT_FALSE(top->isHidden());
+    // On a phone the first turn is iAd's, which has no full-screen ad to present.
+    EXPECT_FALSE(shell.showFullscreenAd());
 }
 
 } // namespace

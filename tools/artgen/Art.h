@@ -7,7 +7,7 @@ namespace artgen {
 // Each writes one group of pictures.
 void makeThemeIcons(ImageWriter& out);   // things00..19, sports.., emoticons.., halloween..
 void makeTileArt(ImageWriter& out);      // tilebg0, tilebg1, tileframe
-void makeThemeCards(ImageWriter& out);   // theme0..3
+void makeThemeCards(ImageWriter& out);   // theme0..3, promo2
 void makeBanners(ImageWriter& out);      // the *_ad.png cross-promotion banners
 void makeAwardArt(ImageWriter& out);     // button00..04, award_incomplete
 void makeButtonArt(ImageWriter& out);    // sound_on/off, pause, menu buttons, AppFinder, lock

@@ -10,16 +10,16 @@ const std::array<Theme, 4>& themes()
 {
     // Chosen to differ in shape and colour, so each icon is told apart at a glance on a small tile.
     static const std::array<Theme, 4> table{{
-        {"things", "Things", 0x2f80c8,
+        {"things", 0x2f80c8,
          {"🔑", "☂️", "💡", "⏰", "📱", "✂️", "🔨", "📚", "✏️", "🕶️",
           "☕", "🎈", "👟", "🎩", "📷", "🧲", "🪑", "🧸", "🎒", "🔦"}},
-        {"sports", "Sports", 0x2e9e4f,
+        {"sports", 0x2e9e4f,
          {"⚽", "🏀", "🏈", "⚾", "🎾", "🤿", "🥏", "🎱", "🏓", "🥌",
           "🏒", "⛳", "🏹", "🥊", "🎳", "⛸️", "🎿", "🏆", "🛹", "🎯"}},
-        {"emoticons", "Emoticons", 0xf2a516,
+        {"emoticons", 0xf2a516,
          {"😀", "😂", "😍", "😎", "😡", "🤑", "😱", "😴", "😜", "🤔",
           "😇", "🤢", "🥶", "🤠", "🤡", "😷", "🥳", "🤓", "😘", "🤯"}},
-        {"halloween", "Halloween", 0x7a3fb0,
+        {"halloween", 0x7a3fb0,
          {"🎃", "👻", "🦇", "💀", "🕷️", "🕸️", "🧙", "🧛", "🧟", "🍬",
           "🍭", "🕯️", "🌕", "🐈‍⬛", "🦉", "🧹", "⚰️", "🔮", "😈", "🪦"}},
     }};

@@ -7,11 +7,10 @@ namespace artgen {
 
 constexpr int iconsPerTheme = 20;
 
-// One icon theme: the image base word, the name shown on its choice picture, its colour and
-// the emoji of its icons in icon-number order.
+// One icon theme: the image base word, its colour and the emoji of its icons in icon-number
+// order.
 struct Theme {
     std::string_view word;
-    std::string_view title;
     unsigned colour;
     std::array<std::string_view, iconsPerTheme> emoji;
 };

@@ -319,10 +319,12 @@ void ViewPainter::paintNavigationBar(const ui::NavigationBar& bar, const Context
                               {0, 0, 0, 0.5f}, {0, -1}},
               {bounds.minX() + side, bounds.minY(), bounds.size.width - 2 * side, bounds.size.height}, c);
     if (const auto& button = item->leftBarButtonItem(); button && left.size.width > 0) {
-        const ui::Color itemTint = button->tintColor().value_or(mix(base, ui::Color::black(), 0.15f));
-        painter_.fillRoundedRect(left, 5, c.m, withAlpha(bar.isLeftItemPressed() ? mix(itemTint, ui::Color::black(), 0.35f) : itemTint, c.alpha));
-        paintText(button->title(), {ui::Font::boldSystemFont(12), ui::TextAlignment::Center, 1, ui::Color::white(),
-                                    ui::Color::clear(), {}},
+        // The button's face is a shade of the bar; its tint colours the title, as on the
+        // flat bars of later systems, so a white tint on a light face never hides the title.
+        const ui::Color buttonFace = mix(base, ui::Color::black(), 0.15f);
+        painter_.fillRoundedRect(left, 5, c.m, withAlpha(bar.isLeftItemPressed() ? mix(buttonFace, ui::Color::black(), 0.35f) : buttonFace, c.alpha));
+        paintText(button->title(), {ui::Font::boldSystemFont(12), ui::TextAlignment::Center, 1,
+                                    button->tintColor().value_or(ui::Color::white()), ui::Color::clear(), {}},
                   left, c);
     }
 }

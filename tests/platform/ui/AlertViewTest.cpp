@@ -148,4 +148,25 @@ TEST_F(AlertViewTest, AlertOverATouchUnderWayCancelsItAndAGoneDelegateHearsNothi
     EXPECT_TRUE(a->dismissWithClickedButtonIndex(0));
 }
 
+TEST_F(AlertViewTest, AnAlertShownBeforeAnyWindowIsKeyComesUpInTheWindowMadeKey)
+{
+    window.reset(); // no key window any more, as during launch
+    ASSERT_EQ(ui::Window::keyWindow(), nullptr);
+    auto early = alert(888, std::nullopt, {"Later", "Never", "Now"});
+    early->show();
+    EXPECT_TRUE(early->isVisible());
+    EXPECT_EQ(early->superview(), nullptr);
+
+    window = View::make<ui::Window>(Rect{0, 0, 768, 1024});
+    window->makeKeyAndVisible();
+    EXPECT_EQ(early->superview(), window);
+    EXPECT_EQ(early->frame(), window->bounds());
+    EXPECT_EQ(window->modalViews(), (std::vector<std::shared_ptr<View>>{early}));
+    tapButton(*early, 2);
+    EXPECT_EQ(owner->log, (std::vector<std::string>{"clicked 888 2 shown", "dismissed 888 2 gone"}));
+
+    window->makeKeyAndVisible(); // nothing waits any more
+    EXPECT_TRUE(window->modalViews().empty());
+}
+
 } // namespace

@@ -1,0 +1,221 @@
+#include "game/MainViewController.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "game/GameParameters.h"
+#include "game/GameShell.h"
+#include "game/GameTexts.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Binder.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "util/Util.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kReadyDelay = 0.5;
+constexpr double kGoDelay = 0.84;
+constexpr double kLabelDuration = 1.2;
+constexpr float kLabelStartScale = 1.7f;
+constexpr float kLabelEndScale = 0.8f;
+constexpr int kButtonTitleMaxChars = 18;
+
+// Seeds random() with the wall time in whole seconds.
+void seedRandom() { ::srandom(static_cast<unsigned>(fnd::timeIntervalSinceReferenceDate())); }
+
+} // namespace
+
+MainViewController::MainViewController(std::string layoutName)
+    : ui::ViewController(std::move(layoutName)),
+      tilesCounter_(static_cast<std::size_t>(Util::getTileCounterArrSize()), 0)
+{
+    scoreIndicators_.reserve(static_cast<std::size_t>(Util::getGameMaxCombo()));
+}
+
+MainViewController::~MainViewController()
+{
+    stopTimer();
+    releaseScoreIndicators();
+    releaseTilesMatrix();
+    stopPromoTimer();
+}
+
+void MainViewController::registerBindings(ui::Binder& binder)
+{
+    binder.outlet("pauseBtn", pauseBtn_);
+    binder.outlet("readyLabel", readyLabel_);
+    binder.outlet("goLabel", goLabel_);
+    binder.outlet("timeExtLabel", timeExtLabel_);
+    binder.outlet("timeLabel", timeLabel_);
+    binder.outlet("scoreLabel", scoreLabel_);
+    binder.outlet("levelLabel", levelLabel_);
+    binder.outlet("tileShowView", tileShowView_);
+    binder.outlet("gameoverView", gameoverView_);
+    binder.outlet("gameoverMsgLabel", gameoverMsgLabel_);
+    binder.outlet("gameoverReplayBtn", gameoverReplayBtn_);
+    binder.outlet("gameoverExitBtn", gameoverExitBtn_);
+    binder.outlet("fullVersionBtn", fullVersionBtn_);
+    binder.outlet("promoView", promoView_);
+    binder.outlet("promoImg2", promoImg2_);
+    binder.outlet("promoCountdownLbl", promoCountdownLbl_);
+    binder.action("pauseBtnClicked", [this] { pauseBtnClicked(); });
+    binder.action("replayBtnClicked", [this] { replayBtnClicked(); });
+    binder.action("exitBtnClicked", [this] { exitBtnClicked(); });
+    binder.action("fullVersionBtnClicked", [this] { fullVersionBtnClicked(); });
+    binder.action("promoViewClicked", [this] { promoViewClicked(); });
+}
+
+void MainViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    checkTextFormats();
+    seedRandom();
+    resetLevels();
+    setRemainingTime(Util::getGamePlayTime());
+    setScore(0);
+    setLevel(0);
+    setMaxCombo(0);
+    setNumMatched(0);
+
+    // The theme is read here only, so it holds for every game of this visit.
+    if (const auto menu = shell()) {
+        baseImgName_ = menu->baseThemeImgName();
+        numIcons_ = menu->numThemeIcons();
+        themeMult_ = menu->themeMultiplier();
+    }
+    checkThemeFillsBoards();
+
+    pauseBtn_->setHidden(true);
+    paused_ = true;
+    view()->bringSubviewToFront(pauseBtn_);
+
+    readyLabel_->setText(fnd::localized("ReadyLabel"));
+    goLabel_->setText(fnd::localized("GoLabel"));
+    timeExtLabel_->setText(fnd::localized("TimeExtensionLabel"));
+    Util::setButtonTitleAndAdjustFontSize(*gameoverReplayBtn_, fnd::localized("GameoverReplayButton"),
+                                          kButtonTitleMaxChars);
+    Util::setButtonTitleAndAdjustFontSize(*gameoverExitBtn_, fnd::localized("PauseAlertMenuTitle"),
+                                          kButtonTitleMaxChars);
+    Util::setButtonTitleAndAdjustFontSize(*fullVersionBtn_, fnd::localized("FullVersionButtonTitle"),
+                                          kButtonTitleMaxChars);
+
+    addScoreIndicators();
+}
+
+bool MainViewController::shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation orientation)
+{
+    return orientation == ui::InterfaceOrientation::Portrait;
+}
+
+void MainViewController::activateTouch() { startGame(); }
+
+void MainViewController::startGame()
+{
+    pauseBtn_->setHidden(false);
+    paused_ = false;
+    resetGame();
+    const auto screen = self();
+    fnd::performAfterDelay(screen, "showReadyLabel", kReadyDelay, [screen] { screen->showReadyLabel(); });
+}
+
+void MainViewController::resetGame()
+{
+    resetLevels();
+    // Runs while the previous game's board is still there: it counts its 0.1 s on the old
+    // target and may start a clue on it for an instant, until the board is dealt anew below.
+    setRemainingTime(Util::getGamePlayTime());
+    setLevel(0);
+    setScore(0);
+    numMatched_ = 0;
+    timeLabel_->setTextColor(ui::Color::yellow());
+    gameoverView_->setHidden(true);
+    view()->sendSubviewToBack(gameoverView_);
+    paused_ = false;
+    pauseBtn_->setHidden(false);
+    seedRandom();
+    lastStartTime_ = 0;
+    clearTileFrame();
+    clearTileShow();
+    resetTilesMatrix();
+    openPromoViewIfDue();
+}
+
+void MainViewController::showReadyLabel()
+{
+    if (paused_) return;
+    const auto screen = self();
+    fnd::performAfterDelay(screen, "showGoLabel", kGoDelay, [screen] { screen->showGoLabel(); });
+    animateLabel(readyLabel_, {});
+}
+
+void MainViewController::showGoLabel()
+{
+    if (paused_) return;
+    animateLabel(goLabel_, [screen = self()](bool) { screen->beginPlaying(); });
+}
+
+void MainViewController::didReceiveMemoryWarning() { ui::ViewController::didReceiveMemoryWarning(); }
+
+void MainViewController::setBoardSize(std::int32_t columns)
+{
+    numTileCols_ = columns;
+    const int width = Util::getFrameWidth() - 2 * Util::getGameLeftOffset();
+    tileSize_ = std::floor(static_cast<double>(width) / numTileCols_ * 10.0) * 0.1;
+}
+
+void MainViewController::resetLevels()
+{
+    nextTimeExt_ = timeExtIncr_ = Util::getGameMinNumCols() + Util::getNextTimeExtension();
+    setBoardSize(Util::getGameMinNumCols());
+}
+
+void MainViewController::checkThemeFillsBoards() const
+{
+    // No icon may show on more than n - 3 tiles of an n x n board. The room left,
+    // icons x (n - 3) - n^2, is concave in n, so the smallest and the largest board decide.
+    const auto fits = [this](long n) { return n > 3 && static_cast<long>(numIcons_) * (n - 3) >= n * n; };
+    const int smallest = Util::getGameMinNumCols(), largest = Util::getGameMaxNumCols();
+    if (fits(smallest) && fits(largest)) return;
+    throw std::runtime_error("MainViewController: the theme \"" + baseImgName_ + "\" has " +
+                             std::to_string(numIcons_) + " icons, too few to deal boards of " +
+                             std::to_string(smallest) + " to " + std::to_string(largest) + " tiles a side");
+}
+
+void MainViewController::checkTextFormats()
+{
+    texts::withText("TimeLabelFormat", "");
+    texts::withNumber("SocialDistroBestScoreMsg", 0);
+    texts::withNumber("SocialDistroAddictedMsg", 0);
+    texts::withNumber("PromoCountdownLabel", 0);
+}
+
+void MainViewController::animateLabel(const std::shared_ptr<ui::Label>& label, std::function<void(bool)> onStop)
+{
+    view()->bringSubviewToFront(label);
+    label->setAlpha(1);
+    label->setTransform(ui::Transform::makeScale(kLabelStartScale, kLabelStartScale));
+    ui::animate(
+        kLabelDuration,
+        [&label] {
+            label->setAlpha(0);
+            label->setTransform(ui::Transform::makeScale(kLabelEndScale, kLabelEndScale));
+        },
+        std::move(onStop));
+}
+
+std::shared_ptr<MainViewController> MainViewController::self()
+{
+    auto screen = sharedAs<MainViewController>();
+    if (!screen) throw std::logic_error("MainViewController: the screen is not held by a shared pointer");
+    return screen;
+}
+
+} // namespace game

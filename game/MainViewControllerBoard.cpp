@@ -1,0 +1,124 @@
+// The board and each level's target: dealing, the target place, the outline's start place and
+// the preview; clearing and fading the board.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "game/GameParameters.h"
+#include "game/MainViewController.h"
+#include "platform/ui/Button.h"
+
+namespace game {
+
+void MainViewController::fillTilesMatrix()
+{
+    for (int r = 0; r < numTileCols_; ++r)
+        for (int c = 0; c < numTileCols_; ++c) addTileAtRow(r, c);
+}
+
+void MainViewController::addTileAtRow(int row, int col)
+{
+    // No icon shows on more than n - 3 tiles of one board: draw again until one has room.
+    const int limit = numTileCols_ - 3;
+    long icon = 0;
+    do {
+        icon = ::random() % numIcons_;
+    } while (tilesCounter_[static_cast<std::size_t>(icon)] >= limit);
+
+    auto tile = GameTile::create(col + row % 2, baseImgName_, static_cast<int>(icon), tileSize_);
+    ++tilesCounter_[static_cast<std::size_t>(icon)];
+    tilesMatrix_.push_back(tile);
+    view()->addSubview(tile);
+    const double left = Util::getGameLeftOffset(), top = Util::getGameTopOffset();
+    tile->setCenter({static_cast<float>(left + col * tileSize_ + tileSize_ * 0.5),
+                     static_cast<float>(top + row * tileSize_ + tileSize_ * 0.5)});
+}
+
+void MainViewController::pickTileToMatch()
+{
+    for (const auto& tile : tilesMatrix_) tile->setToMatch(false);
+
+    tileFrame_ = TileFrame::create(static_cast<int>(::random() % 16), tileSize_);
+    const int rows = tileFrame_->row(), cols = tileFrame_->col();
+    const int n = numTileCols_;
+
+    const int targetRow = static_cast<int>(::random() % (n - rows + 1));
+    const int targetCol = static_cast<int>(::random() % (n - cols + 1));
+    int startRow = 0, startCol = 0;
+    do {
+        startRow = static_cast<int>(::random() % (n - rows + 1));
+        startCol = static_cast<int>(::random() % (n - cols + 1));
+    } while (startRow == targetRow || startCol == targetCol);
+
+    const double left = Util::getGameLeftOffset(), top = Util::getGameTopOffset();
+    const double ts = tileSize_;
+    matchCenterPoint_ = {static_cast<float>(left + targetCol * ts + cols * ts * 0.5),
+                         static_cast<float>(top + targetRow * ts + rows * ts * 0.5)};
+    // The start place moved by the margin to the right and twice the margin down, so the
+    // outline never lies exactly on tiles.
+    tileFrame_->setCenter({static_cast<float>(2 * left + startCol * ts + cols * ts * 0.5),
+                           static_cast<float>(top + 2 * left + startRow * ts + rows * ts * 0.5)});
+
+    std::vector<std::shared_ptr<GameTile>> targets;
+    targets.reserve(static_cast<std::size_t>(rows * cols));
+    for (int j = 0; j < rows; ++j)
+        for (int k = 0; k < cols; ++k)
+            if (tileFrame_->checkFilledRow(j, k)) {
+                const auto& tile = tilesMatrix_.at(static_cast<std::size_t>((targetRow + j) * n + targetCol + k));
+                tile->setToMatch(true);
+                targets.push_back(tile);
+            }
+
+    tileShow_ = TileShow::create(*tileFrame_, targets);
+    tileShow_->setCenter(tileShowView_->center());
+    targets.clear();
+
+    view()->addSubview(tileFrame_);
+    view()->insertSubviewBelow(tileShow_, pauseBtn_);
+}
+
+void MainViewController::clearTilesMatrix()
+{
+    for (const auto& tile : tilesMatrix_) {
+        tile->stopShowingClue();
+        tile->removeFromSuperview();
+    }
+    tilesMatrix_.clear();
+    std::fill(tilesCounter_.begin(), tilesCounter_.end(), 0);
+}
+
+void MainViewController::releaseTilesMatrix()
+{
+    clearTilesMatrix();
+    tilesMatrix_.shrink_to_fit();
+}
+
+void MainViewController::resetTilesMatrix()
+{
+    clearTilesMatrix();
+    fillTilesMatrix();
+    pickTileToMatch();
+}
+
+void MainViewController::clearTileFrame()
+{
+    if (tileFrame_) tileFrame_->removeFromSuperview();
+}
+
+void MainViewController::clearTileShow()
+{
+    if (tileShow_) tileShow_->removeFromSuperview();
+}
+
+void MainViewController::disappearTilesMatrix()
+{
+    for (const auto& tile : tilesMatrix_) tile->showDisappear();
+}
+
+void MainViewController::disappearNonMatchTiles()
+{
+    for (const auto& tile : tilesMatrix_)
+        if (!tile->toMatch()) tile->showDisappear();
+}
+
+} // namespace game

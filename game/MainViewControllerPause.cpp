@@ -1,0 +1,168 @@
+// Pause and resume, and the game over: the player record, the social post and the panel.
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "game/GameShell.h"
+#include "game/GameTexts.h"
+#include "game/MainViewController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kResumeButton = 1;
+constexpr int kFullVersionButton = 0;
+constexpr std::int32_t kAddictedStep = 900;
+
+// The finished-game counts at which a theme has just opened.
+bool justUnlocked(std::int32_t gamesFinished)
+{
+    return gamesFinished == 15 || gamesFinished == 30 || gamesFinished == 50;
+}
+
+} // namespace
+
+void MainViewController::pauseBtnClicked()
+{
+    if (paused_) return;
+    pauseGame();
+    auto alert = std::make_shared<ui::AlertView>(
+        fnd::localized("PauseAlertTitle"), fnd::localized("PauseAlertMessage"), weakAs<MainViewController>(),
+        fnd::localized("PauseAlertMenuTitle"), std::vector<std::string>{fnd::localized("PauseAlertResumeTitle")});
+    alert->setTag(kPauseAlertTag);
+    alert->show();
+}
+
+void MainViewController::pauseGame()
+{
+    paused_ = true;
+    pauseBtn_->setHidden(true);
+    readyLabel_->setAlpha(0);
+    goLabel_->setAlpha(0);
+    timeExtLabel_->setAlpha(0);
+    // Only the start sequence's steps: a pending board rebuild still deals its board, and
+    // leaves the clock stopped because the game is paused.
+    auto& loop = fnd::RunLoop::main();
+    loop.cancelPreviousPerformRequests(this, "showReadyLabel", {});
+    loop.cancelPreviousPerformRequests(this, "showGoLabel", {});
+    stopPlaying();
+}
+
+void MainViewController::resumeGame()
+{
+    // A game that is over stays over; the promotion panel starts play itself when it closes.
+    if (!gameoverView_->isHidden() || !promoView_->isHidden()) return;
+    paused_ = false;
+    pauseBtn_->setHidden(false);
+    beginPlaying();
+}
+
+void MainViewController::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex)
+{
+    if (alert.tag() == kPauseAlertTag) {
+        if (buttonIndex == kResumeButton) resumeGame();
+        else goToMenuView();
+    } else if (alert.tag() == kPromoAlertTag) {
+        if (buttonIndex == kFullVersionButton) fullVersionBtnClicked();
+        else resumePromoTimer();
+    }
+}
+
+void MainViewController::goToMenuView()
+{
+    if (const auto menu = shell()) menu->toggleView(GameShell::kMenuScreen);
+}
+
+void MainViewController::gameover(const std::string& message)
+{
+    if (paused_) return;
+    gameoverMsgLabel_->setText(message);
+    showGameover();
+}
+
+void MainViewController::showGameover()
+{
+    pauseGame();
+    disappearNonMatchTiles();
+
+    const auto menu = shell();
+    if (menu) {
+        // The record is complete and saved before any post starts.
+        bool newBest = false;
+        std::optional<std::string> socialText;
+        if (menu->bestScore() < score_) {
+            if (menu->bestScore() >= 1) {
+                gameoverMsgLabel_->setText(fnd::localized("NewBestScoreMsg"));
+                newBest = true;
+            }
+            menu->setBestScore(score_);
+            socialText = texts::withNumber("SocialDistroBestScoreMsg", menu->bestScore());
+        }
+        if (menu->maxCombo() < maxCombo_) menu->setMaxCombo(maxCombo_);
+        menu->setNumMatched(menu->numMatched() + numMatched_);
+        menu->setTotalPlayCount(menu->totalPlayCount() + 1);
+        menu->saveApplicationSettings();
+
+        if (const auto delegate = appDelegate()) {
+            if (socialText) {
+                delegate->postToFacebook(*socialText);
+            } else {
+                const double played = fnd::timeIntervalSinceReferenceDate() - menu->loadTime();
+                if (played > menu->playTimeInterval()) {
+                    const auto minutes = static_cast<int>(std::floor(played / 60 + 0.5));
+                    const std::string text = texts::withNumber("SocialDistroAddictedMsg", minutes);
+                    menu->setPlayTimeInterval(menu->playTimeInterval() + kAddictedStep);
+                    delegate->postToFacebook(text);
+                } else {
+                    delegate->postToFacebookIfNecessary();
+                }
+            }
+        }
+
+        const std::int32_t gamesFinished = menu->totalPlayCount();
+        if (justUnlocked(gamesFinished)) {
+            gameoverMsgLabel_->setText(fnd::localized("JustUnlockLabel"));
+        } else if (!newBest) {
+            const long draw = ::random();
+            if (gamesFinished <= 50) {
+                if (draw % 3 == 1) gameoverMsgLabel_->setText(menu->getPlayMoreUnlockText());
+                else if (draw % 3 == 0) gameoverMsgLabel_->setText(fnd::localized("FullGamePromoLabel"));
+            } else if (draw % 2 == 0) {
+                gameoverMsgLabel_->setText(fnd::localized("FullGamePromoLabel"));
+            }
+        }
+    }
+
+    gameoverView_->setHidden(false);
+    view()->bringSubviewToFront(gameoverView_);
+}
+
+void MainViewController::replayBtnClicked()
+{
+    if (const auto menu = shell()) menu->playButtonSound();
+    startGame();
+}
+
+void MainViewController::exitBtnClicked()
+{
+    if (const auto menu = shell()) {
+        menu->playButtonSound();
+        menu->toggleView(GameShell::kMenuScreen);
+    }
+}
+
+void MainViewController::fullVersionBtnClicked()
+{
+    if (const auto menu = shell()) menu->playButtonSound();
+    if (const auto delegate = appDelegate()) delegate->getFullVersionApp();
+}
+
+} // namespace game

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "game/GameTexts.h"
+#include "platform/ui/Label.h"
+#include "tests/game/GameScreenTestSupport.h"
+
+namespace {
+
+using gametest::GameScreenTest;
+
+std::string shown(const char* clock) { return game::texts::withText("TimeLabelFormat", clock); }
+
+// The time left after that many ticks from the full time.
+double afterTicks(int ticks)
+{
+    double left = Util::getGamePlayTime();
+    for (int i = 0; i < ticks; ++i) left -= 0.1;
+    return left;
+}
+
+TEST(GameClockArithmeticTest, FromNinetySecondsTheTicksLeaveTheseDoubles)
+{
+    ui::installDeviceProfile(*ui::DeviceProfile::named("tall"));
+    EXPECT_EQ(afterTicks(800), 10.000000000000817);
+    EXPECT_EQ(afterTicks(801), 9.900000000000817);
+    EXPECT_EQ(afterTicks(900), 8.35914670815896e-13);
+    EXPECT_EQ(afterTicks(901), -0.09999999999916409);
+    ui::installDeviceProfile(*ui::DeviceProfile::named("tablet"));
+    EXPECT_GT(afterTicks(1100), 10.0);
+    EXPECT_GT(afterTicks(1200), 0.0);
+    EXPECT_LT(afterTicks(1201), 0.0);
+    ui::installDeviceProfile(ui::DeviceProfile::defaultProfile());
+}
+
+struct ClockCase {
+    const char* device;
+    int lastWhole;    // the last tick that leaves more than 10 s (00:10)
+    int lastAbove;    // the last tick above 0
+};
+
+class GameClockRunTest : public GameScreenTest, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(GameClockRunTest, TheClockLosesATenthPerTickWarnsNineTimesAndEndsOneTickAfterZeroIsShown)
+{
+    const ClockCase& c = GetParam();
+    useDevice(c.device);
+    startPlaying();
+    const double clockStart = now() - 0.001;
+    runTicks(c.lastWhole);
+    EXPECT_EQ(screen->remainingTime(), afterTicks(c.lastWhole));
+    EXPECT_GT(screen->remainingTime(), 10.0);
+    EXPECT_EQ(screen->timeLabel()->text(), shown("00:10"));
+    EXPECT_EQ(screen->timeLabel()->textColor(), ui::Color::yellow());
+    EXPECT_TRUE(menu().timesupSounds.empty());
+
+    runTicks(1);
+    EXPECT_EQ(screen->remainingTime(), afterTicks(c.lastWhole + 1));
+    EXPECT_EQ(screen->timeLabel()->text(), shown("00:09"));
+    EXPECT_EQ(screen->timeLabel()->textColor(), ui::Color::red());
+
+    runTicks(c.lastAbove - c.lastWhole - 1);
+    EXPECT_EQ(screen->remainingTime(), afterTicks(c.lastAbove));
+    EXPECT_GT(screen->remainingTime(), 0.0);
+    EXPECT_EQ(screen->timeLabel()->text(), shown("00:00"));
+    EXPECT_EQ(screen->timeLabel()->textColor(), ui::Color::red());
+    EXPECT_TRUE(screen->gameoverView()->isHidden());
+
+    // One warning on each value just above 9, 8, ..., 1 seconds.
+    std::vector<double> expected;
+    for (int second = 9; second >= 1; --second) expected.push_back(clockStart + 0.1 * (c.lastWhole + 10 * (10 - second)));
+    ASSERT_EQ(menu().timesupSounds.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(menu().timesupSounds[i], expected[i], 1e-6);
+
+    runTicks(1);
+    EXPECT_EQ(screen->remainingTime(), afterTicks(c.lastAbove + 1));
+    EXPECT_FALSE(screen->gameoverView()->isHidden());
+    EXPECT_EQ(screen->timeLabel()->text(), shown("00:00"));
+    EXPECT_EQ(screen->timeLabel()->textColor(), ui::Color::yellow());
+    EXPECT_FALSE(screen->timer());
+    EXPECT_EQ(menu().timesupSounds.size(), 9u);
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceKinds, GameClockRunTest,
+                         ::testing::Values(ClockCase{"tall", 800, 900}, ClockCase{"tablet", 1100, 1200}),
+                         [](const auto& param) { return std::string(param.param.device); });
+
+struct ClueCase {
+    const char* device;
+    int clueTick;
+};
+
+class GameClueTest : public GameScreenTest, public ::testing::WithParamInterface<ClueCase> {};
+
+TEST_P(GameClueTest, TheClueStartsOnTheFirstTargetTileOnceTheTargetIsUpLongerThanTheDelay)
+{
+    useDevice(GetParam().device);
+    startPlaying();
+    runTicks(GetParam().clueTick - 1);
+    for (const auto& tile : screen->tilesMatrix()) EXPECT_FALSE(tile->isShowingClue());
+    EXPECT_TRUE(menu().hintSounds.empty());
+    runTicks(1);
+    bool first = true;
+    for (const auto& tile : screen->tilesMatrix()) {
+        EXPECT_EQ(tile->isShowingClue(), tile->toMatch() && first);
+        if (tile->toMatch() && first) {
+            first = false;
+            // In front of the board, with the outline in front of it.
+            const auto& subviews = screen->view()->subviews();
+            EXPECT_EQ(subviews.back(), screen->tileFrame());
+            EXPECT_EQ(subviews[subviews.size() - 2], tile);
+        }
+    }
+    EXPECT_EQ(menu().hintSounds.size(), 1u);
+    runTicks(25); // one pulse a second, the same tile
+    EXPECT_EQ(menu().hintSounds.size(), 3u);
+
+    // The next match stops it.
+    dropOutlineAt(screen->matchCenterPoint());
+    for (const auto& tile : screen->tilesMatrix()) EXPECT_FALSE(tile->isShowingClue());
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceKinds, GameClueTest,
+                         ::testing::Values(ClueCase{"tall", 81}, ClueCase{"tablet", 101}),
+                         [](const auto& param) { return std::string(param.param.device); });
+
+TEST_F(GameScreenTest, AfterAGrowthLevelTheClueStartsOneTickEarlier)
+{
+    startPlaying();
+    for (int i = 0; i < 5; ++i) playMatch(); // the fifth reaches the first growth level
+    ASSERT_EQ(screen->numTileCols(), 5);
+    EXPECT_EQ(screen->lastStartTime(), 0.1);
+    runTicks(79);
+    EXPECT_TRUE(menu().hintSounds.empty());
+    runTicks(1);
+    EXPECT_EQ(menu().hintSounds.size(), 1u);
+}
+
+TEST_F(GameScreenTest, NoClueStartsWithLessThanThreeSecondsLeftButOneStartedGoesOn)
+{
+    startPlaying();
+    screen->setLastStartTime(9);
+    screen->setRemainingTime(2.95);
+    runTicks(3);
+    EXPECT_TRUE(menu().hintSounds.empty());
+
+    screen->setRemainingTime(3.15); // 3.05 at the next tick: a clue starts
+    runTicks(1);
+    ASSERT_EQ(menu().hintSounds.size(), 1u);
+    runTicks(20);
+    EXPECT_LT(screen->remainingTime(), 3);
+    EXPECT_EQ(menu().hintSounds.size(), 3u);
+}
+
+TEST_F(GameScreenTest, StartingTheClockWhileItRunsLeavesOneClock)
+{
+    startPlaying();
+    const double before = screen->remainingTime();
+    screen->beginPlaying();
+    screen->resumeGame();
+    runFor(1.001);
+    EXPECT_NEAR(screen->remainingTime(), before - 1.0, 1e-9);
+}
+
+TEST_F(GameScreenTest, ReplayAfterASlowLastTargetSoundsTheClueOnceOnTheOldBoard)
+{
+    startPlaying();
+    runTicks(70);
+    screen->setRemainingTime(0.05);
+    runTicks(1);
+    ASSERT_FALSE(screen->gameoverView()->isHidden());
+    screen->setLastStartTime(8.5);
+    const auto oldBoard = screen->tilesMatrix();
+    const std::size_t hintsBefore = menu().hintSounds.size();
+    screen->replayBtnClicked();
+    EXPECT_EQ(menu().hintSounds.size(), hintsBefore + 1);
+    EXPECT_NE(screen->tilesMatrix(), oldBoard);
+    for (const auto& tile : oldBoard) EXPECT_FALSE(tile->isShowingClue());
+    runFor(3);
+    EXPECT_EQ(menu().hintSounds.size(), hintsBefore + 1);
+}
+
+} // namespace

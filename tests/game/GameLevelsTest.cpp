@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/ui/Label.h"
+#include "tests/game/GameScreenTestSupport.h"
+
+namespace {
+
+using gametest::GameScreenTest;
+
+struct Growth {
+    int match;      // the match that reaches the growth level
+    int columns;    // board size dealt then
+    int tenths;     // tile size in tenths of a point
+};
+
+struct GrowthCase {
+    const char* device;
+    std::vector<Growth> growths;
+};
+
+class GameGrowthTest : public GameScreenTest, public ::testing::WithParamInterface<GrowthCase> {};
+
+// A player who matches every target at once, through every growth level the table lists.
+TEST_P(GameGrowthTest, GrowthLevelsComeFurtherApartAndDealLargerBoardsUpToTheLargest)
+{
+    useDevice(GetParam().device);
+    startPlaying();
+    const int maxPerIcon = Util::getGameMaxNumCols() - 3;
+    std::size_t next = 0;
+    int lastGrowth = 0;
+    const auto& growths = GetParam().growths;
+    for (int match = 1; match <= growths.back().match; ++match) {
+        SCOPED_TRACE("match " + std::to_string(match));
+        const auto board = screen->tilesMatrix();
+        const double timeBefore = screen->remainingTime();
+        dropOutlineAt(screen->matchCenterPoint());
+        runFor(1.0005);
+        EXPECT_EQ(screen->levelLabel()->text(), std::to_string(match + 1));
+        if (match != growths[next].match) {
+            EXPECT_EQ(screen->tilesMatrix(), board);
+            ASSERT_TRUE(screen->timer());
+            continue;
+        }
+        // The growth level: time added, the extension label, the board fading; a second later
+        // the new board, then the clock.
+        const Growth& g = growths[next++];
+        EXPECT_EQ(screen->remainingTime(), std::ceil(std::floor(timeBefore) * 0.1) + timeBefore);
+        EXPECT_GT(screen->timeExtLabel()->presentationAlpha(), 0.5f);
+        EXPECT_FALSE(screen->timer());
+        EXPECT_EQ(screen->tilesMatrix(), board);
+        for (const auto& tile : board) EXPECT_EQ(tile->alpha(), 0);
+        runFor(1.0);
+        ASSERT_TRUE(screen->timer());
+        EXPECT_EQ(screen->numTileCols(), g.columns);
+        EXPECT_EQ(screen->tileSize(), g.tenths * 0.1);
+        EXPECT_EQ(screen->tilesMatrix().size(), static_cast<std::size_t>(g.columns * g.columns));
+        EXPECT_EQ(screen->nextTimeExt() - (match), (match - lastGrowth) + 1);
+        lastGrowth = match;
+        std::map<int, int> perIcon;
+        for (const auto& tile : screen->tilesMatrix()) ++perIcon[tile->imgIdx()];
+        for (const auto& [icon, count] : perIcon) EXPECT_LE(count, std::min(g.columns - 3, maxPerIcon)) << icon;
+        for (const auto& tile : board) EXPECT_EQ(tile->superview(), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DeviceKinds, GameGrowthTest,
+    ::testing::Values(GrowthCase{"phone",
+                                 {{5, 5, 600}, {11, 6, 500}, {18, 7, 428}, {26, 8, 375}, {35, 9, 333},
+                                  {45, 10, 300}, {56, 10, 300}}},
+                      GrowthCase{"tablet",
+                                 {{5, 7, 1028}, {11, 8, 900}, {18, 9, 800}, {26, 10, 720}, {35, 11, 654},
+                                  {45, 12, 600}, {56, 13, 553}, {68, 14, 514}, {81, 15, 480}, {95, 15, 480}}}),
+    [](const auto& param) { return std::string(param.param.device); });
+
+class GameLevelsTest : public GameScreenTest {
+protected:
+    // Plays the four ordinary levels, leaving the next match to reach the first growth level.
+    void playToTheFirstGrowth()
+    {
+        startPlaying();
+        for (int i = 0; i < 4; ++i) playMatch();
+    }
+};
+
+TEST_F(GameLevelsTest, TimeAddedIsATenthOfTheWholeSecondsRoundedUp)
+{
+    struct Case {
+        double left, added;
+        const char* log;
+    };
+    const Case cases[] = {{45.3, 5, "Adding extra time 5.00"},
+                          {50.9, 5, "Adding extra time 5.00"},
+                          {51.0, 6, "Adding extra time 6.00"},
+                          {0.4, 0, "Adding extra time 0.00"},
+                          {9.5, 1, "Adding extra time 1.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        playToTheFirstGrowth();
+        screen->setRemainingTime(c.left);
+        logged.clear();
+        dropOutlineAt(screen->matchCenterPoint());
+        runFor(1.0005);
+        EXPECT_EQ(screen->remainingTime(), c.added + c.left);
+        EXPECT_EQ(timesLogged(c.log), 1);
+        if (c.left < 10) {
+            EXPECT_EQ(screen->timeLabel()->textColor(), ui::Color::red()); // stays red above 10
+        }
+        screen->pauseGame();
+        screen.reset();
+        runFor(2);
+    }
+}
+
+TEST_F(GameLevelsTest, AGrowthLevelReachedWhilePausedAddsNothingButStillRebuildsTheBoard)
+{
+    playToTheFirstGrowth();
+    const double left = screen->remainingTime();
+    dropOutlineAt(screen->matchCenterPoint());
+    runFor(0.5);
+    screen->pauseGame(); // during the spin
+    runFor(0.5005);
+    EXPECT_EQ(screen->remainingTime(), left);
+    EXPECT_EQ(screen->timeExtLabel()->alpha(), 0);
+    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                            [](const std::string& line) { return line.starts_with("Adding extra time"); }),
+              0);
+    runFor(1.0);
+    EXPECT_EQ(screen->numTileCols(), 5);
+    EXPECT_EQ(screen->tilesMatrix().size(), 25u);
+    EXPECT_TRUE(screen->tileFrame()->superview());
+    EXPECT_FALSE(screen->timer()); // waits for the resume
+    screen->resumeGame();
+    EXPECT_TRUE(screen->timer());
+}
+
+TEST_F(GameLevelsTest, APauseDuringTheRebuildDealsTheNewBoardAndTheResumeStartsTheClockOnIt)
+{
+    playToTheFirstGrowth();
+    dropOutlineAt(screen->matchCenterPoint());
+    runFor(1.0005);
+    EXPECT_EQ(screen->numTileCols(), 5);
+    runFor(0.5);
+    screen->pauseBtnClicked();
+    ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+    runFor(1.0);
+    EXPECT_EQ(screen->tilesMatrix().size(), 25u);
+    EXPECT_FALSE(screen->timer());
+    ui::AlertView::visibleAlerts().back()->dismissWithClickedButtonIndex(1);
+    EXPECT_TRUE(screen->timer());
+    EXPECT_FALSE(screen->pauseBtn()->isHidden());
+}
+
+TEST_F(GameLevelsTest, ThePhonesFirstGrowthDealsSixtyPointTilesAndTheNextTargetCountsFromATenth)
+{
+    useDevice("phone");
+    playToTheFirstGrowth();
+    dropOutlineAt(screen->matchCenterPoint());
+    EXPECT_EQ(screen->lastStartTime(), 0);
+    runFor(1.0005);
+    EXPECT_EQ(screen->lastStartTime(), 0.1); // the extension's time setter counted one tick
+    runFor(1.0);
+    EXPECT_EQ(screen->tileSize(), 60);
+    EXPECT_EQ(screen->levelLabel()->text(), "6");
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/Window.h"
+#include "screens/HelpViewController.h"
+#include "screens/RootViewController.h"
+#include "screens/SelectViewController.h"
+#include "screens/ShellAccess.h"
+#include "tests/screens/StandInScreen.h"
+#include "util/Util.h"
+
+namespace screenstest {
+
+// An application delegate for the screens' tests: a window of the device's size with the menu
+// in it, offered to the screens as the run's menu controller. The help and theme choice are
+// the real screens; the others are stand-ins.
+class ShellDelegate : public ui::ApplicationDelegate, public screens::RootViewControllerProvider {
+public:
+    bool didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions*) override
+    {
+        window_ = std::make_shared<ui::Window>(ui::Rect(0, 0, static_cast<float>(Util::getFrameWidth()),
+                                                        static_cast<float>(Util::getFrameHeight())));
+        menu = std::make_shared<RootViewController>();
+        standIns.installOn(*menu);
+        menu->setScreenFactory(ScreenId::Help, [](const std::string& layout) {
+            return std::make_shared<screens::HelpViewController>(layout);
+        });
+        menu->setScreenFactory(ScreenId::Select, [](const std::string& layout) {
+            return std::make_shared<screens::SelectViewController>(layout);
+        });
+        window_->addSubview(menu->view());
+        window_->makeKeyAndVisible();
+        return true;
+    }
+
+    std::shared_ptr<ui::Window> window() const override { return window_; }
+    std::shared_ptr<RootViewController> rootViewController() const override { return menu; }
+
+    std::shared_ptr<RootViewController> menu;
+    StandInScreens standIns;
+
+private:
+    std::shared_ptr<ui::Window> window_;
+};
+
+} // namespace screenstest
