@@ -20,6 +20,7 @@
 #include "screens/AwardsViewController.h"
 #include "screens/HelpViewController.h"
 #include "screens/RootViewController.h"
+#include "screens/ScoresViewController.h"
 #include "screens/SelectViewController.h"
 #include "util/TextNumbers.h"
 #include "util/Util.h"
@@ -75,6 +76,9 @@ void TavrelAppDelegate::loadMainLayout()
     });
     rootVC_->setScreenFactory(screens::ScreenId::Select, [](const std::string& layoutName) {
         return std::make_shared<screens::SelectViewController>(layoutName);
+    });
+    rootVC_->setScreenFactory(screens::ScreenId::Scores, [](const std::string& layoutName) {
+        return std::make_shared<screens::ScoresViewController>(layoutName);
     });
 }
 

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+#include "tests/support/ManualLoop.h"
+
+namespace {
+
+using ui::Rect;
+using ui::View;
+using ui::WebView;
+
+// Notes every callback in order.
+struct Listener : ui::WebViewDelegate {
+    void webViewDidStartLoad(WebView&) override { events.push_back("start"); }
+    void webViewDidFinishLoad(WebView& view) override
+    {
+        events.push_back("finish");
+        pageAtFinish = view.pageText();
+    }
+    void webViewDidFailLoadWithError(WebView&, const fnd::URLError& failure) override
+    {
+        events.push_back("fail");
+        error = failure;
+    }
+    std::vector<std::string> events;
+    std::string pageAtFinish;
+    fnd::URLError error;
+};
+
+std::string tallPage()
+{
+    std::string page = R"(<body style="margin:0"><div style="height:500px">head</div><a name="here"></a>)";
+    page += R"(<div style="height:500px">Found it</div></body>)";
+    return page;
+}
+
+class WebViewTest : public testsupport::ManualLoopTest {
+protected:
+    void SetUp() override
+    {
+        ManualLoopTest::SetUp();
+        server.Get("/page", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<h1>Top</h1><p>list</p>", "text/html");
+        });
+        server.Get("/tall", [](const httplib::Request&, httplib::Response& res) { res.set_content(tallPage(), "text/html"); });
+        server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("<p>Not here</p>", "text/html");
+        });
+        server.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex);
+            release.wait_for(lock, std::chrono::seconds(5), [this] { return released; });
+            res.set_content("<p>late</p>", "text/html");
+        });
+        server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+            std::lock_guard lock(mutex);
+            targets.push_back(request.target);
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port, 0);
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+        window = View::make<ui::Window>(Rect{0, 0, 320, 480});
+        view = View::make<WebView>(Rect{10, 10, 300, 200});
+        window->addSubview(view);
+        listener = std::make_shared<Listener>();
+        view->setDelegate(listener);
+    }
+
+    void TearDown() override
+    {
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        release.notify_all();
+        server.stop();
+        if (thread.joinable()) thread.join();
+        view.reset();
+        ManualLoopTest::TearDown();
+    }
+
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+
+    // Turns the main loop until the condition holds, within a generous bound of real time.
+    static bool runLoopUntil(const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            fnd::RunLoop::main().waitAndRun(0.02);
+        }
+        return true;
+    }
+
+    bool loadToEnd(const std::string& address)
+    {
+        view->loadRequest({address});
+        return runLoopUntil([&] { return !view->isLoading(); });
+    }
+
+    std::vector<std::string> requestTargets()
+    {
+        std::lock_guard lock(mutex);
+        return targets;
+    }
+
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable release;
+    bool released = false;
+    std::vector<std::string> targets;
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<WebView> view;
+    std::shared_ptr<Listener> listener;
+};
+
+TEST_F(WebViewTest, StartIsToldAtOnceThenThePageArrivesWithFinish)
+{
+    view->loadRequest({url("/page?a=1&b=2")});
+    EXPECT_EQ(listener->events, (std::vector<std::string>{"start"}));
+    EXPECT_TRUE(view->isLoading());
+    ASSERT_TRUE(runLoopUntil([&] { return !view->isLoading(); }));
+    EXPECT_EQ(listener->events, (std::vector<std::string>{"start", "finish"}));
+    EXPECT_EQ(listener->pageAtFinish, "<h1>Top</h1><p>list</p>");
+    EXPECT_EQ(view->textContent(), "Top\nlist");
+    EXPECT_EQ(requestTargets(), (std::vector<std::string>{"/page?a=1&b=2"}));
+
+    nlohmann::json described;
+    view->describeForDriver(described);
+    EXPECT_EQ(described["class"], "WebView");
+    EXPECT_EQ(described["url"], url("/page?a=1&b=2"));
+    EXPECT_EQ(described["loading"], false);
+    EXPECT_EQ(described["text"], "Top\nlist");
+}
+
+TEST_F(WebViewTest, AnErrorStatusIsAPageAndNoReplyIsAFailureThatKeepsTheOldPage)
+{
+    ASSERT_TRUE(loadToEnd(url("/missing")));
+    EXPECT_EQ(listener->events, (std::vector<std::string>{"start", "finish"}));
+    EXPECT_EQ(view->textContent(), "Not here");
+
+    for (const std::string& address : {std::string("http://127.0.0.1:1/closed"), std::string("http:///no-host")}) {
+        SCOPED_TRACE(address);
+        listener->events.clear();
+        ASSERT_TRUE(loadToEnd(address));
+        EXPECT_EQ(listener->events, (std::vector<std::string>{"start", "fail"}));
+        EXPECT_NE(listener->error.code, 0);
+        EXPECT_EQ(view->textContent(), "Not here");
+        EXPECT_EQ(view->request().url, address);
+    }
+}
+
+TEST_F(WebViewTest, ANewLoadDropsTheOneUnderWayWithoutAWord)
+{
+    view->loadRequest({url("/held")});
+    view->loadRequest({url("/page")});
+    ASSERT_TRUE(runLoopUntil([&] { return !view->isLoading(); }));
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    release.notify_all();
+    for (int i = 0; i < 20; ++i) fnd::RunLoop::main().waitAndRun(0.01);
+    EXPECT_EQ(listener->events, (std::vector<std::string>{"start", "start", "finish"}));
+    EXPECT_EQ(view->textContent(), "Top\nlist");
+}
+
+TEST_F(WebViewTest, AViewThatGoesAwayEndsItsLoadAndTellsNothing)
+{
+    view->loadRequest({url("/page")});
+    std::weak_ptr<WebView> gone = view;
+    view->removeFromSuperview();
+    view.reset();
+    EXPECT_TRUE(gone.expired());
+    for (int i = 0; i < 50; ++i) fnd::RunLoop::main().waitAndRun(0.01);
+    EXPECT_EQ(listener->events, (std::vector<std::string>{"start"}));
+}
+
+TEST_F(WebViewTest, TheFragmentIsNotSentAndThePageScrollsToItsAnchor)
+{
+    ASSERT_TRUE(loadToEnd(url("/tall?x=1#here")));
+    EXPECT_EQ(requestTargets().back(), "/tall?x=1");
+    EXPECT_EQ(view->request().url, url("/tall?x=1#here"));
+    EXPECT_EQ(view->contentHeight(), 1000.0f);
+    EXPECT_EQ(view->scrollOffset(), 500.0f);
+
+    ASSERT_TRUE(loadToEnd(url("/tall#nowhere"))); // no such anchor: the top
+    EXPECT_EQ(view->scrollOffset(), 0.0f);
+}
+
+TEST_F(WebViewTest, AFingerScrollsThePageWithinItsHeight)
+{
+    ASSERT_TRUE(loadToEnd(url("/tall")));
+    const auto generation = view->drawingGeneration();
+    window->touchBegan({100, 150});
+    window->touchMoved({100, 50}); // the page follows the finger up
+    EXPECT_EQ(view->scrollOffset(), 100.0f);
+    EXPECT_NE(view->drawingGeneration(), generation);
+    window->touchMoved({100, -2000});
+    EXPECT_EQ(view->scrollOffset(), 800.0f); // the page's end at the view's bottom
+    window->touchMoved({100, 3000});
+    EXPECT_EQ(view->scrollOffset(), 0.0f);
+    window->touchEnded({100, 3000});
+
+    view->setScrollOffset(-5);
+    EXPECT_EQ(view->scrollOffset(), 0.0f);
+}
+
+TEST_F(WebViewTest, DrawsThePageOverWhiteOnlyWhenOpaque)
+{
+    view->setFrame(Rect{0, 0, 40, 20});
+    EXPECT_EQ(view->drawPage(1).pixel(5, 5), 0xFFFFFFFFu); // no page yet: white
+
+    view->setOpaque(false);
+    EXPECT_EQ(view->drawPage(2).width, 80);
+    EXPECT_EQ(view->drawPage(2).pixel(5, 5), 0u);
+    EXPECT_TRUE(View::make<WebView>()->drawPage(1).empty()); // no size
+}
+
+} // namespace
