@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Transition.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 namespace sdl {
@@ -109,6 +110,9 @@ void addView(Digest& d, const ui::View& view, double now)
                 if (left->tintColor()) d.color(*left->tintColor());
             }
         }
+    } else if (const auto* web = dynamic_cast<const ui::WebView*>(&view)) {
+        // A page that arrives or scrolls changes the picture.
+        d.add(web->drawingGeneration());
     }
 
     const ui::RunningTransition* transition = view.runningTransition();

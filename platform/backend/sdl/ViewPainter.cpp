@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Transition.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 namespace sdl {
@@ -92,6 +93,21 @@ void ViewPainter::paintContent(const ui::View& view, const Context& c)
     if (const auto* button = dynamic_cast<const ui::Button*>(&view)) return paintButton(*button, c);
     if (const auto* spinner = dynamic_cast<const ui::ActivityIndicatorView*>(&view)) return paintActivityIndicator(*spinner, c);
     if (const auto* bar = dynamic_cast<const ui::NavigationBar*>(&view)) return paintNavigationBar(*bar, c);
+    if (const auto* web = dynamic_cast<const ui::WebView*>(&view)) return paintWebView(*web, c);
+}
+
+void ViewPainter::paintWebView(const ui::WebView& view, const Context& c)
+{
+    // Pixels per point of the view's own coordinates, its transform included.
+    const float scale = std::sqrt(std::fabs(c.m.determinant()));
+    const web::Picture picture = view.drawPage(scale);
+    if (picture.empty()) return;
+    SDL_Texture* texture = SDL_CreateTexture(painter_.renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                             picture.width, picture.height);
+    if (!texture) return;
+    SDL_UpdateTexture(texture, nullptr, picture.pixels.data(), picture.width * 4);
+    painter_.drawTexture(texture, view.bounds(), c.m, tint(1, c.alpha));
+    SDL_DestroyTexture(texture);
 }
 
 void ViewPainter::paintSubviews(const ui::View& view, const Context& c)

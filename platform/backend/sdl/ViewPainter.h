@@ -14,6 +14,7 @@ class Button;
 class ImageView;
 class NavigationBar;
 class View;
+class WebView;
 class Window;
 } // namespace ui
 
@@ -65,6 +66,7 @@ private:
     void paintButton(const ui::Button& button, const Context& c);
     void paintActivityIndicator(const ui::ActivityIndicatorView& view, const Context& c);
     void paintNavigationBar(const ui::NavigationBar& bar, const Context& c);
+    void paintWebView(const ui::WebView& view, const Context& c);
     // A text laid out in `area`: lines aligned across it, the block centred down it. Answers
     // the width it took in points.
     float paintText(std::string_view text, const TextLook& look, const ui::Rect& area, const Context& c, bool measureOnly = false);
