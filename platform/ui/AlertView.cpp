@@ -23,17 +23,40 @@ constexpr float kPanelWidth = 280;
 constexpr float kMargin = 15;
 constexpr float kButtonHeight = 40;
 
-// Lines a text needs at about half its font size per character.
+// Lines a text needs when wrapped at word boundaries, each character taken at 0.6 of the font
+// size (a generous average for the sans-serif faces the backends draw with, so nothing is cut).
 int estimatedLines(const std::string& text, float fontSize, float width)
 {
     if (text.empty()) return 0;
+    const float charWidth = fontSize * 0.6f;
+    const std::size_t perLine = std::max<std::size_t>(1, static_cast<std::size_t>(width / charWidth));
     int lines = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        const float chars = static_cast<float>(end - start);
-        lines += std::max(1, static_cast<int>(std::ceil(chars * fontSize * 0.5f / width)));
+        // Greedy wrap of one paragraph: a word that does not fit starts a new line.
+        std::size_t used = 0;
+        int paragraphLines = 1;
+        std::size_t pos = start;
+        while (pos < end) {
+            std::size_t wordEnd = text.find(' ', pos);
+            if (wordEnd == std::string::npos || wordEnd > end) wordEnd = end;
+            std::size_t word = wordEnd - pos;
+            // UTF-8 continuation bytes do not count as characters.
+            for (std::size_t i = pos; i < wordEnd; ++i)
+                if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --word;
+            const std::size_t needed = used == 0 ? word : used + 1 + word;
+            if (needed <= perLine) {
+                used = needed;
+            } else {
+                paragraphLines += used == 0 ? 0 : 1;
+                paragraphLines += static_cast<int>(word > perLine ? (word - 1) / perLine : 0);
+                used = word > perLine ? (word - 1) % perLine + 1 : word;
+            }
+            pos = wordEnd + 1;
+        }
+        lines += paragraphLines;
         start = end + 1;
     }
     return lines;

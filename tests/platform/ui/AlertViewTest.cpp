@@ -170,3 +170,35 @@ TEST_F(AlertViewTest, AnAlertShownBeforeAnyWindowIsKeyComesUpInTheWindowMadeKey)
 }
 
 } // namespace
+
+namespace {
+
+// The message label is tall enough for its text wrapped at word boundaries, so a long message
+// is never cut at the panel's edge, and a short one takes one line.
+TEST_F(AlertViewTest, MessageLabelHasRoomForEveryWrappedLine)
+{
+    struct Case {
+        std::string message;
+        int minLines;
+        int maxLines;
+    };
+    const Case cases[] = {
+        {"OK?", 1, 1},
+        {"The service could not be reached. Please check your Internet connection and try again.", 4, 5},
+        {"First line\nSecond line", 2, 2},
+    };
+    for (const auto& c : cases) {
+        auto a = View::make<AlertView>("Title", c.message, owner, std::string("OK"), std::vector<std::string>{});
+        a->show();
+        std::shared_ptr<ui::Label> message;
+        for (const auto& sub : a->panel()->subviews())
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(sub); label && label->text() == c.message) message = label;
+        ASSERT_TRUE(message) << c.message;
+        const float lines = message->frame().size.height / 19.0f;
+        EXPECT_GE(lines, static_cast<float>(c.minLines)) << c.message;
+        EXPECT_LE(lines, static_cast<float>(c.maxLines)) << c.message;
+        AlertView::removeAllAlerts();
+    }
+}
+
+} // namespace
