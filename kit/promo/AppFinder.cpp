@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "kit/promo/PromoLinks.h"
+#include "platform/foundation/ServiceAddress.h"
 #include "kit/promo/UtilitiesStrings.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -60,7 +61,7 @@ std::shared_ptr<AppFinder> AppFinder::create(const ui::Rect& containerFrame, ui:
     finder->setFrame({0, 0, w, h + kHopSpace});
 
     finder->searchTerm_ = kSearchTerm;
-    finder->encodedSearchTerm_ = links::percentEscaped(finder->searchTerm_);
+    finder->encodedSearchTerm_ = fnd::percentEscaped(finder->searchTerm_);
 
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
     button->setImage(image, ui::ControlState::Normal);

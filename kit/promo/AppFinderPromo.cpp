@@ -5,6 +5,7 @@
 
 #include "kit/promo/AppFinder.h"
 #include "kit/promo/PromoLinks.h"
+#include "platform/foundation/ServiceAddress.h"
 #include "kit/promo/UtilitiesStrings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -36,7 +37,7 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
 void AppFinder::checkServerForPromoMsg()
 {
     checkServerForPromo_ = true;
-    const std::string query = "?app=" + links::percentEscaped(internalAppName_) +
+    const std::string query = "?app=" + fnd::percentEscaped(internalAppName_) +
                               "&id=" + std::to_string(currentAppCount_) + "&promo=y";
     startRequest(links::serviceURL("msgcenter.host", std::string(kMessageCenterPath) + query));
 }

@@ -1,10 +1,6 @@
 #include "kit/promo/PromoLinks.h"
 
-#include <memory>
-#include <new>
-
-#include <curl/curl.h>
-
+#include "platform/foundation/ServiceAddress.h"
 #include "platform/foundation/Settings.h"
 
 namespace kit::links {
@@ -15,16 +11,6 @@ std::string setting(std::string_view key) { return fnd::Settings::shared().strin
 
 } // namespace
 
-std::string percentEscaped(std::string_view text)
-{
-    if (text.empty()) return {};
-    // libcurl escapes every byte but the unreserved ones; it needs no handle for that.
-    const std::unique_ptr<char, decltype(&curl_free)> escaped(
-        curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())), &curl_free);
-    if (!escaped) throw std::bad_alloc();
-    return escaped.get();
-}
-
 std::optional<std::string> serviceURL(std::string_view hostSetting, std::string_view pathAndQuery)
 {
     const std::string host = setting(hostSetting);
@@ -34,7 +20,7 @@ std::optional<std::string> serviceURL(std::string_view hostSetting, std::string_
 
 std::string storeArtistLink()
 {
-    return "itms-apps://" + setting("store.host") + "/apps/" + percentEscaped(setting("store.artist"));
+    return "itms-apps://" + setting("store.host") + "/apps/" + fnd::percentEscaped(setting("store.artist"));
 }
 
 std::string storeSearchLink(std::string_view encodedTerm)
@@ -45,18 +31,18 @@ std::string storeSearchLink(std::string_view encodedTerm)
 
 std::string storeReviewLink(std::string_view appId)
 {
-    return "itms-apps://" + setting("store.host") + "/app/id" + percentEscaped(appId) + "?mt=8";
+    return "itms-apps://" + setting("store.host") + "/app/id" + fnd::percentEscaped(appId) + "?mt=8";
 }
 
 std::string webReviewLink(std::string_view appId)
 {
     return "http://" + setting("store.host") +
-           "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=" + percentEscaped(appId);
+           "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=" + fnd::percentEscaped(appId);
 }
 
 std::optional<std::string> supportPageLink(std::string_view internalAppName)
 {
-    return serviceURL("web.host", "/apps/SupportCtr/Support.aspx?appId=" + percentEscaped(internalAppName));
+    return serviceURL("web.host", "/apps/SupportCtr/Support.aspx?appId=" + fnd::percentEscaped(internalAppName));
 }
 
 } // namespace kit::links

@@ -11,9 +11,6 @@
 // can change the address's host, path or query.
 namespace kit::links {
 
-// Every byte other than ASCII letters, digits and "-._~" as %XX (UTF-8).
-std::string percentEscaped(std::string_view text);
-
 // "http://HOST" and the path (with its query) on the host of that setting; none when the
 // setting is empty, which means the service is off.
 std::optional<std::string> serviceURL(std::string_view hostSetting, std::string_view pathAndQuery);
