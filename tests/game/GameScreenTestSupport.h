@@ -93,26 +93,15 @@ inline PredictedTarget predictTarget(RandomReplay& random, int n)
 // The game screen from its real layout file, in a key window of the device's screen size, with
 // the real resources and generated pictures, a recording shell, the manual clock and the log
 // captured. The device is the tall phone unless a test chooses another before makeScreen.
-class GameScreenTest : public testsupport::ManualLoopTest {
+class GameScreenTest : public RecordingShellTest {
 protected:
     static constexpr double kStartToClock = 2.54;
 
-    void SetUp() override
+    void addResources(fnd::Bundle& bundle) override
     {
-        ManualLoopTest::SetUp();
-        // The user defaults of the test's own data folder, never the user's.
-        fnd::setDataDirectory(data.path());
-        fnd::UserDefaults::standard().open(data.path());
-        auto& bundle = fnd::Bundle::main();
-        bundle.reset();
         const char* resources = std::getenv("TAVRO_RESOURCES");
         bundle.addResourceDirectory(resources && *resources ? resources : TAVRO_SOURCE_DIR "/resources");
         bundle.addResourceDirectory(TAVRO_GENERATED_RESOURCES);
-        media::Image::clearCache();
-        useDevice("tall");
-        delegate = std::make_shared<ShellDelegate>();
-        ui::Application::shared().setDelegate(delegate);
-        fnd::setLogSink([this](const std::string& line) { logged.push_back(line); });
     }
 
     void TearDown() override
@@ -125,15 +114,8 @@ protected:
         fnd::RunLoop::main().reset();
         screen.reset();
         window.reset();
-        fnd::setLogSink({});
-        ui::Application::shared().reset();
-        ui::installDeviceProfile(ui::DeviceProfile::defaultProfile());
-        media::Image::clearCache();
-        fnd::Bundle::main().reset();
-        ManualLoopTest::TearDown();
+        RecordingShellTest::TearDown();
     }
-
-    static void useDevice(const char* profile) { ui::installDeviceProfile(*ui::DeviceProfile::named(profile)); }
 
     static std::string layoutName()
     {
@@ -203,14 +185,9 @@ protected:
     {
         return {events().begin() + static_cast<std::ptrdiff_t>(mark), events().end()};
     }
-    long timesLogged(const std::string& line) const { return std::count(logged.begin(), logged.end(), line); }
 
-    // The data folder with the user defaults of the test.
-    testsupport::TempDir data;
-    std::shared_ptr<ShellDelegate> delegate;
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<game::MainViewController> screen;
-    std::vector<std::string> logged;
 };
 
 } // namespace gametest

@@ -101,21 +101,20 @@ public:
     std::shared_ptr<RecordingShell> rootVC = std::make_shared<RecordingShell>();
 };
 
-// A manual clock and run loop, a resource folder with the tile pictures, a device profile
+// A manual clock and run loop, the test's own data folder and user defaults, a device profile
 // (the tall phone unless a test installs another), the application delegate with a recording
-// shell, and the log captured.
-class GameTest : public testsupport::ManualLoopTest {
+// shell, and the log captured. The fixture names the resource folders in `addResources`.
+class RecordingShellTest : public testsupport::ManualLoopTest {
 protected:
     void SetUp() override
     {
         ManualLoopTest::SetUp();
+        // The user defaults of the test's own data folder, never the user's.
         fnd::setDataDirectory(data.path());
         fnd::UserDefaults::standard().open(data.path());
-        for (const char* name : {"tileframe", "tilebg0", "tilebg1", "sports07", "things00", "things01", "things02",
-                                 "things03", "emoticons12", "halloween19"})
-            writePng(name);
-        fnd::Bundle::main().reset();
-        fnd::Bundle::main().addResourceDirectory(resources.path());
+        auto& bundle = fnd::Bundle::main();
+        bundle.reset();
+        addResources(bundle);
         media::Image::clearCache();
         useDevice("tall");
         delegate = std::make_shared<ShellDelegate>();
@@ -132,17 +131,31 @@ protected:
         ManualLoopTest::TearDown();
     }
 
-    static void useDevice(const char* profile) { ui::installDeviceProfile(*ui::DeviceProfile::named(profile)); }
+    virtual void addResources(fnd::Bundle& bundle) = 0;
 
-    const std::vector<double>& hintSounds() const { return delegate->rootVC->hintSounds; }
+    static void useDevice(const char* profile) { ui::installDeviceProfile(*ui::DeviceProfile::named(profile)); }
 
     // How often a line was logged.
     long timesLogged(const std::string& line) const { return std::count(logged.begin(), logged.end(), line); }
 
-    std::shared_ptr<ShellDelegate> delegate;
-    std::vector<std::string> logged;
     // The data folder with the user defaults of the test.
     testsupport::TempDir data;
+    std::shared_ptr<ShellDelegate> delegate;
+    std::vector<std::string> logged;
+};
+
+// The recording shell with a resource folder of its own holding the tile pictures.
+class GameTest : public RecordingShellTest {
+protected:
+    void addResources(fnd::Bundle& bundle) override
+    {
+        for (const char* name : {"tileframe", "tilebg0", "tilebg1", "sports07", "things00", "things01", "things02",
+                                 "things03", "emoticons12", "halloween19"})
+            writePng(name);
+        bundle.addResourceDirectory(resources.path());
+    }
+
+    const std::vector<double>& hintSounds() const { return delegate->rootVC->hintSounds; }
 
 private:
     // A picture as the image lookup reads it: a PNG signature and header of 80 x 80 pixels.

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/LoopbackHttpServer.h"
+
 namespace scorestest {
 
 // The maker's online scores service on the loopback interface for the length of a test. It
@@ -36,26 +38,19 @@ public:
     };
 
     ScoresServiceServer()
+        : server_([this](httplib::Server& server) {
+              server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
+          })
     {
-        server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ~ScoresServiceServer()
-    {
-        releaseAll();
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
-    }
+    // Lets held requests go, so the server (destroyed next) stops without waiting for them.
+    ~ScoresServiceServer() { releaseAll(); }
     ScoresServiceServer(const ScoresServiceServer&) = delete;
     ScoresServiceServer& operator=(const ScoresServiceServer&) = delete;
 
-    bool isRunning() const { return port_ > 0 && server_.is_running(); }
+    bool isRunning() const { return server_.isRunning(); }
     // The value of the host setting: "127.0.0.1:PORT".
-    std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
+    std::string host() const { return "127.0.0.1:" + std::to_string(server_.port()); }
 
     void setTopPage(std::string html)
     {
@@ -163,9 +158,6 @@ private:
         response.set_content(topPage_, "text/html");
     }
 
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
     mutable std::mutex mutex_;
     std::condition_variable released_;
     std::string topPage_ = "<h1>Top Scores</h1><p>1. Someone 100</p>";
@@ -173,6 +165,8 @@ private:
     std::map<std::string, bool> held_;
     std::map<std::string, int> waiting_;
     std::vector<Request> requests_;
+    // Last, so it stops before the state its handler uses goes away.
+    testsupport::LoopbackHttpServer server_;
 };
 
 } // namespace scorestest

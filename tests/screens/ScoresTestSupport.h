@@ -20,6 +20,7 @@
 #include "screens/ScoresViewController.h"
 #include "screens/ShellAccess.h"
 #include "tests/screens/ScoresServiceServer.h"
+#include "tests/screens/ShellDelegate.h"
 #include "tests/screens/StandInScreen.h"
 #include "tests/support/ShellTest.h"
 #include "util/Util.h"
@@ -51,29 +52,16 @@ private:
 
 // The menu in a window of the device's size, offered to the screens as the run's menu
 // controller, with the real scores screen and stand-ins for the others.
-class ScoresShellDelegate : public ui::ApplicationDelegate, public screens::RootViewControllerProvider {
+class ScoresShellDelegate : public screenstest::ShellDelegate {
 public:
-    bool didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions*) override
+    ScoresShellDelegate()
+        : ShellDelegate([](RootViewController& root) {
+              root.setScreenFactory(ScreenId::Scores, [](const std::string& layout) {
+                  return std::make_shared<ScoresViewController>(layout);
+              });
+          })
     {
-        window_ = std::make_shared<ui::Window>(ui::Rect(0, 0, static_cast<float>(Util::getFrameWidth()),
-                                                        static_cast<float>(Util::getFrameHeight())));
-        menu = std::make_shared<RootViewController>();
-        standIns.installOn(*menu);
-        menu->setScreenFactory(ScreenId::Scores, [](const std::string& layout) {
-            return std::make_shared<ScoresViewController>(layout);
-        });
-        window_->addSubview(menu->view());
-        window_->makeKeyAndVisible();
-        return true;
     }
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-    std::shared_ptr<RootViewController> rootViewController() const override { return menu; }
-
-    std::shared_ptr<RootViewController> menu;
-    screenstest::StandInScreens standIns;
-
-private:
-    std::shared_ptr<ui::Window> window_;
 };
 
 // The shell launched with the scores service on the loopback interface as "web.host", the log

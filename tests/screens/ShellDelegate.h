@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Window.h"
@@ -14,22 +17,31 @@
 namespace screenstest {
 
 // An application delegate for the screens' tests: a window of the device's size with the menu
-// in it, offered to the screens as the run's menu controller. The help and theme choice are
-// the real screens; the others are stand-ins.
+// in it, offered to the screens as the run's menu controller. The screens the installer sets
+// up are real (by default the help and theme choice); the others are stand-ins.
 class ShellDelegate : public ui::ApplicationDelegate, public screens::RootViewControllerProvider {
 public:
+    using ScreenInstaller = std::function<void(RootViewController&)>;
+
+    explicit ShellDelegate(ScreenInstaller realScreens = helpAndThemeChoice) : realScreens_(std::move(realScreens)) {}
+
+    static void helpAndThemeChoice(RootViewController& root)
+    {
+        root.setScreenFactory(ScreenId::Help, [](const std::string& layout) {
+            return std::make_shared<screens::HelpViewController>(layout);
+        });
+        root.setScreenFactory(ScreenId::Select, [](const std::string& layout) {
+            return std::make_shared<screens::SelectViewController>(layout);
+        });
+    }
+
     bool didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions*) override
     {
         window_ = std::make_shared<ui::Window>(ui::Rect(0, 0, static_cast<float>(Util::getFrameWidth()),
                                                         static_cast<float>(Util::getFrameHeight())));
         menu = std::make_shared<RootViewController>();
         standIns.installOn(*menu);
-        menu->setScreenFactory(ScreenId::Help, [](const std::string& layout) {
-            return std::make_shared<screens::HelpViewController>(layout);
-        });
-        menu->setScreenFactory(ScreenId::Select, [](const std::string& layout) {
-            return std::make_shared<screens::SelectViewController>(layout);
-        });
+        realScreens_(*menu);
         window_->addSubview(menu->view());
         window_->makeKeyAndVisible();
         return true;
@@ -42,6 +54,7 @@ public:
     StandInScreens standIns;
 
 private:
+    ScreenInstaller realScreens_;
     std::shared_ptr<ui::Window> window_;
 };
 

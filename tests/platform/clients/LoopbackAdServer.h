@@ -7,10 +7,10 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace adserver {
 
@@ -24,35 +24,27 @@ public:
     };
 
     LoopbackAdServer()
+        : server_([this](httplib::Server& server) {
+              server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+                  std::lock_guard lock(mutex_);
+                  requests_.push_back(request.target);
+                  const auto found = replies_.find(request.path);
+                  if (found == replies_.end()) {
+                      response.status = 404;
+                      return;
+                  }
+                  response.status = found->second.status;
+                  if (!found->second.body.empty()) response.set_content(found->second.body, "application/json");
+              });
+          })
     {
-        server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard lock(mutex_);
-            requests_.push_back(request.target);
-            const auto found = replies_.find(request.path);
-            if (found == replies_.end()) {
-                response.status = 404;
-                return;
-            }
-            response.status = found->second.status;
-            if (!found->second.body.empty()) response.set_content(found->second.body, "application/json");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~LoopbackAdServer()
-    {
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
     }
     LoopbackAdServer(const LoopbackAdServer&) = delete;
     LoopbackAdServer& operator=(const LoopbackAdServer&) = delete;
 
-    bool isRunning() const { return port_ > 0 && server_.is_running(); }
+    bool isRunning() const { return server_.isRunning(); }
     // The value of a host setting: "127.0.0.1:PORT".
-    std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
+    std::string host() const { return "127.0.0.1:" + std::to_string(server_.port()); }
 
     void answer(const std::string& path, Reply reply)
     {
@@ -66,12 +58,11 @@ public:
     }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
     mutable std::mutex mutex_;
     std::map<std::string, Reply> replies_;
     std::vector<std::string> requests_;
+    // Last, so it stops before the state its handler uses goes away.
+    testsupport::LoopbackHttpServer server_;
 };
 
 // One ad in the servers' reply format.

@@ -7,10 +7,10 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace loopback {
 
@@ -33,42 +33,34 @@ public:
     };
 
     ServiceServer()
+        : server_([this](httplib::Server& server) {
+              const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
+                  std::lock_guard lock(mutex_);
+                  Request seen{request.method, request.path, request.target, request.body, {}};
+                  for (const char* name : {"Authorization", "Content-Type", "X-Application-Id", "X-Client-Key"}) {
+                      if (request.has_header(name)) seen.headers[name] = request.get_header_value(name);
+                  }
+                  requests_.push_back(seen);
+                  const auto found = replies_.find(request.path);
+                  if (found == replies_.end()) {
+                      response.status = 404;
+                      return;
+                  }
+                  response.status = found->second.status;
+                  if (!found->second.body.empty()) response.set_content(found->second.body, "application/json");
+              };
+              server.Get(".*", handle);
+              server.Post(".*", handle);
+              server.Put(".*", handle);
+          })
     {
-        const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard lock(mutex_);
-            Request seen{request.method, request.path, request.target, request.body, {}};
-            for (const char* name : {"Authorization", "Content-Type", "X-Application-Id", "X-Client-Key"}) {
-                if (request.has_header(name)) seen.headers[name] = request.get_header_value(name);
-            }
-            requests_.push_back(seen);
-            const auto found = replies_.find(request.path);
-            if (found == replies_.end()) {
-                response.status = 404;
-                return;
-            }
-            response.status = found->second.status;
-            if (!found->second.body.empty()) response.set_content(found->second.body, "application/json");
-        };
-        server_.Get(".*", handle);
-        server_.Post(".*", handle);
-        server_.Put(".*", handle);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~ServiceServer()
-    {
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
     }
     ServiceServer(const ServiceServer&) = delete;
     ServiceServer& operator=(const ServiceServer&) = delete;
 
-    bool isRunning() const { return port_ > 0 && server_.is_running(); }
+    bool isRunning() const { return server_.isRunning(); }
     // The value of a host setting: "http://127.0.0.1:PORT".
-    std::string host() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string host() const { return server_.host(); }
 
     void answer(const std::string& path, Reply reply)
     {
@@ -90,12 +82,11 @@ public:
     }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
     mutable std::mutex mutex_;
     std::map<std::string, Reply> replies_;
     std::vector<Request> requests_;
+    // Last, so it stops before the state its handlers use goes away.
+    testsupport::LoopbackHttpServer server_;
 };
 
 // Turns the main loop until the condition holds, within a generous bound of real time.

@@ -9,6 +9,7 @@
 #include <httplib.h>
 #include <mutex>
 #include <netinet/in.h>
+#include <optional>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -17,6 +18,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/URLConnection.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace {
 
@@ -69,52 +71,51 @@ protected:
     void SetUp() override
     {
         fnd::RunLoop::main().reset();
-        server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
-            res.set_header("X-Test", "yes");
-            res.set_header("Set-Cookie", "a=1");
-            res.set_header("Set-Cookie", "b=2");
-            res.set_content("hello world", "text/plain");
-        });
-        server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 404;
-            res.set_content("no such page", "text/plain");
-        });
-        server.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
-        server.Get("/no-content", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
-        server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
-        server.Get("/redirect-to-file",
-                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
-        server.Get("/large", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(std::string(2 * 1024 * 1024, 'x'), "application/octet-stream");
-        });
-        server.Get("/large-chunked", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
-                if (offset >= 2 * 1024 * 1024) {
-                    sink.done();
-                    return true;
-                }
-                const std::string piece(64 * 1024, 'y');
-                return sink.write(piece.data(), piece.size());
+        server.emplace([this](httplib::Server& routes) {
+            routes.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+                res.set_header("X-Test", "yes");
+                res.set_header("Set-Cookie", "a=1");
+                res.set_header("Set-Cookie", "b=2");
+                res.set_content("hello world", "text/plain");
+            });
+            routes.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+                res.status = 404;
+                res.set_content("no such page", "text/plain");
+            });
+            routes.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
+            routes.Get("/no-content", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+            routes.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+            routes.Get("/redirect-to-file",
+                       [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
+            routes.Get("/large", [](const httplib::Request&, httplib::Response& res) {
+                res.set_content(std::string(2 * 1024 * 1024, 'x'), "application/octet-stream");
+            });
+            routes.Get("/large-chunked", [](const httplib::Request&, httplib::Response& res) {
+                res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= 2 * 1024 * 1024) {
+                        sink.done();
+                        return true;
+                    }
+                    const std::string piece(64 * 1024, 'y');
+                    return sink.write(piece.data(), piece.size());
+                });
+            });
+            // Answers only once the test lets it (or after a bounded wait).
+            routes.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
+                ++heldRequests;
+                std::unique_lock lock(releaseMutex);
+                releaseSignal.wait_for(lock, std::chrono::seconds(5), [this] { return released; });
+                res.set_content("late", "text/plain");
             });
         });
-        // Answers only once the test lets it (or after a bounded wait).
-        server.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
-            ++heldRequests;
-            std::unique_lock lock(releaseMutex);
-            releaseSignal.wait_for(lock, std::chrono::seconds(5), [this] { return released; });
-            res.set_content("late", "text/plain");
-        });
-        port = server.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port, 0);
-        serverThread = std::thread([this] { server.listen_after_bind(); });
-        ASSERT_TRUE(waitFor([this] { return server.is_running(); }));
+        ASSERT_GT(server->port(), 0);
+        ASSERT_TRUE(server->isRunning());
     }
 
     void TearDown() override
     {
         releaseServer();
-        server.stop();
-        if (serverThread.joinable()) serverThread.join();
+        server.reset();
         fnd::RunLoop::main().reset();
     }
 
@@ -149,7 +150,7 @@ protected:
         return true;
     }
 
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    std::string url(const std::string& path) const { return server->host() + path; }
 
     std::shared_ptr<Recorder> recorder() const { return std::make_shared<Recorder>(mainThread); }
 
@@ -163,14 +164,12 @@ protected:
         return record;
     }
 
-    httplib::Server server;
-    int port = 0;
-    std::thread serverThread;
     std::thread::id mainThread = std::this_thread::get_id();
     std::atomic<int> heldRequests{0};
     std::mutex releaseMutex;
     std::condition_variable releaseSignal;
     bool released = false;
+    std::optional<testsupport::LoopbackHttpServer> server;
 };
 
 TEST_F(URLConnectionTest, GoodReplyGivesResponseDataFinishAndReleasesTheDelegate)
@@ -252,7 +251,7 @@ TEST_F(URLConnectionTest, FailuresOfEveryKindBringNoData)
     } cases[] = {
         {"http://127.0.0.1:" + std::to_string(closed.port()) + "/", CURLE_COULDNT_CONNECT},
         {"file:///etc/hostname", CURLE_UNSUPPORTED_PROTOCOL},
-        {"ftp://127.0.0.1:" + std::to_string(port) + "/", CURLE_UNSUPPORTED_PROTOCOL},
+        {"ftp://127.0.0.1:" + std::to_string(server->port()) + "/", CURLE_UNSUPPORTED_PROTOCOL},
         {url("/redirect-to-file"), CURLE_UNSUPPORTED_PROTOCOL},
         {"", CURLE_URL_MALFORMAT},
         {"http:///no-host", CURLE_URL_MALFORMAT}, // an empty host setting: refused, never looked up

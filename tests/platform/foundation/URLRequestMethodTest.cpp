@@ -4,11 +4,12 @@
 #include <functional>
 #include <httplib.h>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/URLConnection.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace {
 
@@ -53,19 +54,15 @@ protected:
             ++seen.requests;
             response.set_content("{\"ok\":true}", "application/json");
         };
-        server.Post("/echo", record);
-        server.Put("/echo", record);
-        server.Get("/echo", record);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!server.is_running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server.emplace([&](httplib::Server& routes) {
+            routes.Post("/echo", record);
+            routes.Put("/echo", record);
+            routes.Get("/echo", record);
+        });
     }
     void TearDown() override
     {
-        server.stop();
-        if (thread.joinable()) thread.join();
+        server.reset();
         fnd::RunLoop::main().reset();
     }
 
@@ -81,7 +78,7 @@ protected:
     fnd::URLRequest request(const std::string& method, std::string body = "") const
     {
         fnd::URLRequest out;
-        out.url = "http://127.0.0.1:" + std::to_string(port) + "/echo";
+        out.url = server->host() + "/echo";
         out.timeoutInterval = 10;
         out.httpMethod = method;
         out.body = std::move(body);
@@ -93,11 +90,9 @@ protected:
         return seen;
     }
 
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
     std::mutex mutex;
     Seen seen;
+    std::optional<testsupport::LoopbackHttpServer> server;
 };
 
 TEST_F(URLRequestMethodTest, APostSendsItsBodyAndHeaders)

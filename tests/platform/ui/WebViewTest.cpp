@@ -6,8 +6,8 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +15,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ManualLoop.h"
 
 namespace {
@@ -53,28 +54,28 @@ protected:
     void SetUp() override
     {
         ManualLoopTest::SetUp();
-        server.Get("/page", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("<h1>Top</h1><p>list</p>", "text/html");
+        server.emplace([this](httplib::Server& routes) {
+            routes.Get("/page", [](const httplib::Request&, httplib::Response& res) {
+                res.set_content("<h1>Top</h1><p>list</p>", "text/html");
+            });
+            routes.Get("/tall", [](const httplib::Request&, httplib::Response& res) { res.set_content(tallPage(), "text/html"); });
+            routes.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+                res.status = 404;
+                res.set_content("<p>Not here</p>", "text/html");
+            });
+            routes.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
+                std::unique_lock lock(mutex);
+                release.wait_for(lock, std::chrono::seconds(5), [this] { return released; });
+                res.set_content("<p>late</p>", "text/html");
+            });
+            routes.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+                std::lock_guard lock(mutex);
+                targets.push_back(request.target);
+                return httplib::Server::HandlerResponse::Unhandled;
+            });
         });
-        server.Get("/tall", [](const httplib::Request&, httplib::Response& res) { res.set_content(tallPage(), "text/html"); });
-        server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 404;
-            res.set_content("<p>Not here</p>", "text/html");
-        });
-        server.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
-            std::unique_lock lock(mutex);
-            release.wait_for(lock, std::chrono::seconds(5), [this] { return released; });
-            res.set_content("<p>late</p>", "text/html");
-        });
-        server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
-            std::lock_guard lock(mutex);
-            targets.push_back(request.target);
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-        port = server.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port, 0);
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_GT(server->port(), 0);
+        ASSERT_TRUE(server->isRunning());
 
         window = View::make<ui::Window>(Rect{0, 0, 320, 480});
         view = View::make<WebView>(Rect{10, 10, 300, 200});
@@ -90,13 +91,12 @@ protected:
             released = true;
         }
         release.notify_all();
-        server.stop();
-        if (thread.joinable()) thread.join();
+        server.reset();
         view.reset();
         ManualLoopTest::TearDown();
     }
 
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    std::string url(const std::string& path) const { return server->host() + path; }
 
     // Turns the main loop until the condition holds, within a generous bound of real time.
     static bool runLoopUntil(const std::function<bool()>& condition)
@@ -121,13 +121,11 @@ protected:
         return targets;
     }
 
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
     std::mutex mutex;
     std::condition_variable release;
     bool released = false;
     std::vector<std::string> targets;
+    std::optional<testsupport::LoopbackHttpServer> server;
 
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<WebView> view;
