@@ -106,12 +106,13 @@ class ServedVideoInterstitial final : public VideoInterstitialViewController,
 public:
     void loadView() override
     {
-        // Nothing of it shows where it is added: the advert covers the window when presented.
-        auto placeholder = ui::View::make(ui::Rect{0, 0, 0, 0});
-        placeholder->setHidden(true);
-        placeholder->setUserInteractionEnabled(false);
-        placeholder->setName("MobFoxVideoInterstitial");
-        setView(placeholder);
+        // The ad controller adds this view to its own; the advert itself covers the window when
+        // presented, so the view added there is empty, hidden and takes no touches.
+        auto anchor = ui::View::make(ui::Rect{0, 0, 0, 0});
+        anchor->setHidden(true);
+        anchor->setUserInteractionEnabled(false);
+        anchor->setName("MobFoxVideoInterstitial");
+        setView(anchor);
     }
 
     void setDelegate(std::weak_ptr<VideoInterstitialViewControllerDelegate> delegate) override
