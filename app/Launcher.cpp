@@ -10,6 +10,7 @@
 #include "platform/backend/sdl/SoftwareCanvas.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/DataFolderLock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/ResourceError.h"
@@ -153,6 +154,8 @@ int runFromCommandLine(int argc, char** argv, const std::string& delegateClassNa
     } catch (const fnd::ResourceError& error) {
         return fail(1, error.what());
     }
+    // One copy of the game per data folder, whichever way it runs.
+    if (const auto refused = fnd::claimDataFolder(fnd::dataDirectory())) return fail(1, *refused);
     sdl::installScreenshotRenderer(static_cast<float>(options.scale.value_or(1)));
     if (options.drive) return drive(options, delegateClassName);
     if (options.screenshot) return runScreenshot(options, delegateClassName);

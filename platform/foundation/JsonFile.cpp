@@ -1,7 +1,5 @@
 #include "platform/foundation/JsonFile.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "platform/foundation/ResourceError.h"
 
@@ -24,13 +22,11 @@ std::string placeOf(const std::string& text, std::size_t offset)
 }
 } // namespace
 
-nlohmann::json readJsonFile(const std::filesystem::path& file)
+nlohmann::json readJsonFile(const std::filesystem::path& file, const FileReadOptions& options)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ResourceError(file.string(), "", "cannot be read");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    FileRead read = readRegularFile(file, options);
+    if (!read.ok()) throw ResourceError(file.string(), "", read.outcome == FileReadOutcome::Missing ? "cannot be read" : read.problem());
+    const std::string text = std::move(read.text);
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {

@@ -38,18 +38,69 @@ std::string timeStamp()
     std::snprintf(full, sizeof full, "%s.%03d", text, static_cast<int>(millis));
     return full;
 }
+// Length of the well-formed UTF-8 sequence at the start of `text`, 0 when there is none.
+std::size_t utf8SequenceLength(std::string_view text)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xbf; // range of the second byte
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        if (lead == 0xe0) low = 0xa0;
+        if (lead == 0xed) high = 0x9f; // no surrogates
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        if (lead == 0xf0) low = 0x90;
+        if (lead == 0xf4) high = 0x8f;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xbf) return 0;
+    return length;
+}
 } // namespace
 
-void log(std::string_view line)
+std::string escapedForLog(std::string_view line)
 {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(line.size());
+    while (!line.empty()) {
+        const auto lead = static_cast<unsigned char>(line.front());
+        std::size_t length = utf8SequenceLength(line);
+        const bool control = (lead < 0x20 && lead != '\t') || lead == 0x7f ||
+                             (lead == 0xc2 && length == 2 && static_cast<unsigned char>(line[1]) < 0xa0);
+        if (length == 0 || control) {
+            // Each byte of a C1 control is escaped, like any byte that is not UTF-8.
+            out += "\\x";
+            out += kDigits[lead >> 4];
+            out += kDigits[lead & 0x0f];
+            line.remove_prefix(1);
+            continue;
+        }
+        out.append(line.substr(0, length));
+        line.remove_prefix(length);
+    }
+    return out;
+}
+
+void log(std::string_view raw)
+{
+    const std::string line = escapedForLog(raw);
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (s.logSink) {
-        s.logSink(std::string(line));
+        s.logSink(line);
         return;
     }
-    std::fprintf(stderr, "%s %s[%d] %.*s\n", timeStamp().c_str(), s.processName.c_str(), static_cast<int>(getpid()),
-                 static_cast<int>(line.size()), line.data());
+    std::fprintf(stderr, "%s %s[%d] %s\n", timeStamp().c_str(), s.processName.c_str(), static_cast<int>(getpid()),
+                 line.c_str());
 }
 
 void logf(const char* format, ...)

@@ -1,15 +1,12 @@
 #include "platform/foundation/UserDefaults.h"
 
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/DataFile.h"
 #include "platform/foundation/JsonFile.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
@@ -71,45 +68,6 @@ std::string numberText(double value)
     return error == std::errc() ? std::string(buffer, end) : std::string();
 }
 
-// Writes all of `text` to a new file and forces it to disk.
-bool writeDurably(const std::filesystem::path& file, const std::string& text, std::string& problem)
-{
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        problem = std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            problem = std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    if (::fsync(fd) != 0) {
-        problem = std::strerror(errno);
-        ::close(fd);
-        return false;
-    }
-    if (::close(fd) != 0) {
-        problem = std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-// Makes a rename in `dir` durable.
-void syncDirectory(const std::filesystem::path& dir)
-{
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 } // namespace
 
 UserDefaults& UserDefaults::standard()
@@ -138,10 +96,11 @@ void UserDefaults::load() const
     values_ = nlohmann::json::object();
     writable_ = true;
     std::error_code error;
-    if (!std::filesystem::exists(file_, error) && !error) return; // a first run
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file_, error))) return; // a first run
     std::string problem;
     try {
-        nlohmann::json parsed = readJsonFile(file_);
+        // A link is not followed: it is moved aside like a damaged file.
+        nlohmann::json parsed = readJsonFile(file_, {.followLinks = false});
         if (!parsed.is_object()) throw ResourceError(file_.string(), "", "the defaults must be a JSON object");
         values_ = std::move(parsed);
         return;
@@ -158,11 +117,11 @@ void UserDefaults::moveAside(const std::string& problem) const
     aside += ".corrupt-" + std::to_string(stamp);
     // Never replace an earlier copy that was moved aside.
     std::error_code error;
-    for (int n = 2; n < 1000 && std::filesystem::exists(aside, error); ++n) {
+    for (int n = 2; n < 1000 && std::filesystem::exists(std::filesystem::symlink_status(aside, error)); ++n) {
         aside = file_;
         aside += ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
     }
-    if (std::filesystem::exists(aside, error)) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(aside, error))) {
         error = std::make_error_code(std::errc::file_exists);
     } else {
         std::filesystem::rename(file_, aside, error);
@@ -251,24 +210,10 @@ bool UserDefaults::synchronize()
     }
     // Texts that are not valid UTF-8 are written with replacement characters rather than failing.
     const std::string text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    const auto dir = file_.parent_path();
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    std::filesystem::path temporary = file_;
-    temporary += ".tmp";
-    std::string problem;
-    if (!writeDurably(temporary, text, problem)) {
-        std::filesystem::remove(temporary, error);
-        log("UserDefaults: could not save " + file_.string() + ": " + problem);
+    if (const auto problem = writeFileDurably(file_, text)) {
+        log("UserDefaults: could not save " + file_.string() + ": " + *problem);
         return false;
     }
-    if (::rename(temporary.c_str(), file_.c_str()) != 0) {
-        problem = std::strerror(errno);
-        std::filesystem::remove(temporary, error);
-        log("UserDefaults: could not save " + file_.string() + ": " + problem);
-        return false;
-    }
-    syncDirectory(dir.empty() ? std::filesystem::path(".") : dir);
     return true;
 }
 

@@ -12,7 +12,8 @@ namespace fnd {
 // The user defaults: one JSON file ("defaults.json") in the data folder. Values change in
 // memory at once; `synchronize` writes the file atomically (temporary file, flush, rename),
 // so a process killed at any moment leaves the old or the new content. A file that cannot
-// be read is renamed aside (never deleted), logged once, and the store starts empty.
+// be read, or a symbolic link in its place, is renamed aside (never deleted), logged once,
+// and the store starts empty.
 class UserDefaults {
 public:
     static UserDefaults& standard();
@@ -36,8 +37,8 @@ public:
     void setObject(nlohmann::json value, std::string_view key);
     void removeObjectForKey(std::string_view key);
 
-    // Writes the store now: "defaults.json.tmp" in the same folder, flushed to disk, then
-    // renamed over "defaults.json". Returns false (and logs) when it cannot be written, and
+    // Writes the store now through writeFileDurably (DataFile.h): a new, uniquely named
+    // temporary file in the same folder, flushed to disk, then renamed over "defaults.json". Returns false (and logs) when it cannot be written, and
     // also when an unreadable file could not be moved aside (it is never overwritten).
     bool synchronize();
 

@@ -2,32 +2,15 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <fstream>
 #include <random>
-#include <sstream>
+#include <set>
 #include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/foundation/Log.h"
 
 namespace ui {
 
 namespace {
-bool writeAll(int fd, std::string_view content)
-{
-    while (!content.empty()) {
-        const ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        content.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 std::string_view trimmed(std::string_view text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -39,63 +22,48 @@ std::string_view trimmed(std::string_view text)
 
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view content)
 {
-    std::error_code error;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    std::string pattern = file.string() + ".tmp-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        fnd::logf("Cannot write %s: %s", file.string().c_str(), std::strerror(errno));
-        return false;
-    }
-    const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    ::close(fd);
-    if (!ok || ::rename(name.data(), file.c_str()) != 0) {
-        const int reported = ok ? errno : savedErrno;
-        ::unlink(name.data());
-        fnd::logf("Cannot write %s: %s", file.string().c_str(), std::strerror(reported));
+    if (const auto problem = fnd::writeFileDurably(file, content)) {
+        fnd::logf("Cannot write %s: %s", file.string().c_str(), problem->c_str());
         return false;
     }
     return true;
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& file)
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, const fnd::FileReadOptions& options)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return buffer.str();
+    fnd::FileRead read = fnd::readRegularFile(file, options);
+    switch (read.outcome) {
+    case fnd::FileReadOutcome::Read: return std::move(read.text);
+    case fnd::FileReadOutcome::Missing: return std::nullopt;
+    case fnd::FileReadOutcome::Failed: {
+        static std::set<std::string> reported;
+        if (reported.insert(file.string()).second)
+            fnd::logf("Cannot read %s (%s); going on without it", file.string().c_str(), std::strerror(read.error));
+        return std::nullopt;
+    }
+    case fnd::FileReadOutcome::Link:
+    case fnd::FileReadOutcome::NotRegular:
+    case fnd::FileReadOutcome::TooLarge: break;
+    }
+    moveAside(file, read.problem());
+    return std::nullopt;
 }
 
 std::filesystem::path moveAside(const std::filesystem::path& file, std::string_view reason)
 {
-    std::filesystem::path target = file.string() + ".unreadable";
-    for (int n = 2; std::filesystem::exists(target); ++n) target = file.string() + ".unreadable-" + std::to_string(n);
-    std::error_code error;
-    std::filesystem::rename(file, target, error);
-    if (error) {
-        fnd::logf("%s is unusable (%.*s) and cannot be moved aside: %s", file.string().c_str(),
-                  static_cast<int>(reason.size()), reason.data(), error.message().c_str());
-        return {};
-    }
-    fnd::logf("%s is unusable (%.*s); moved aside to %s", file.string().c_str(), static_cast<int>(reason.size()),
-              reason.data(), target.string().c_str());
-    return target;
+    return fnd::moveFileAside(file, reason);
 }
 
 std::optional<std::string> keptValue(const std::filesystem::path& file, const std::function<bool(std::string_view)>& isValid,
                                      const std::function<std::string()>& make)
 {
-    if (std::filesystem::exists(file)) {
-        if (auto text = readWholeFile(file)) {
-            const std::string_view value = trimmed(*text);
-            if (isValid(value)) return std::string(value);
-        }
+    const fnd::FileRead read = fnd::readRegularFile(file);
+    if (read.ok()) {
+        const std::string_view value = trimmed(read.text);
+        if (isValid(value)) return std::string(value);
         moveAside(file, "not a valid value");
+    } else if (read.outcome != fnd::FileReadOutcome::Missing) {
+        moveAside(file, read.problem());
     }
     std::string value = make();
     if (!writeFileAtomically(file, value + "\n")) return std::nullopt;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/foundation/DataFile.h"
+
 #include "platform/ui/DataFolderFile.h"
 
 namespace ui {
@@ -12,9 +14,11 @@ LocalNotificationSchedule::LocalNotificationSchedule(std::filesystem::path file)
 void LocalNotificationSchedule::load()
 {
     pending_.clear();
-    if (!std::filesystem::exists(file_)) return;
-    const auto text = readWholeFile(file_);
-    std::string problem = "cannot be read";
+    // Not through readWholeFile: every unusable file here, unreadable ones too, is moved aside.
+    fnd::FileRead read = fnd::readRegularFile(file_);
+    if (read.outcome == fnd::FileReadOutcome::Missing) return;
+    const auto text = read.ok() ? std::optional<std::string>(std::move(read.text)) : std::nullopt;
+    std::string problem = read.problem();
     if (text) {
         try {
             const auto json = nlohmann::json::parse(*text);

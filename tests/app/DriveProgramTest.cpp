@@ -112,6 +112,31 @@ TEST_F(DriveProgramTest, TheMenuOpensWithItsButtonsTheSoundSwitchAndTheRotatingI
     EXPECT_EQ(viewWhere(phone.answers.at(0), "class", "MobFoxBannerView"), nullptr);
 }
 
+TEST_F(DriveProgramTest, ASecondCopyOnTheSameDataFolderIsRefusedWhileTheFirstRuns)
+{
+    testsupport::RunningProgram first({TAVRO_LITE_BINARY, "--drive", "--data-dir", data.path().string()});
+    first.send("defaults\n");
+    ASSERT_TRUE(first.readLine()); // the first copy is up and holds the folder
+
+    const std::vector<std::vector<std::string>> secondCopies = {
+        {TAVRO_LITE_BINARY, "--drive", "--data-dir", data.path().string()},
+        {TAVRO_LITE_BINARY, "--screenshot", (data.path() / "shot.png").string(), "--data-dir", data.path().string()},
+        {TAVRO_LITE_BINARY, "--data-dir", data.path().string()}};
+    for (const auto& arguments : secondCopies) {
+        const auto second = testsupport::runProgram(arguments, "tap 10 10\nquit\n");
+        EXPECT_EQ(second.exitCode, 1) << arguments[1];
+        EXPECT_TRUE(second.out.empty()) << second.out;
+        EXPECT_NE(second.err.find(data.path().string()), std::string::npos) << second.err;
+        EXPECT_NE(second.err.find("process " + std::to_string(first.pid())), std::string::npos) << second.err;
+    }
+
+    // The first copy works on; once it has ended, the folder is free again.
+    first.send("defaults\nquit\n");
+    const auto ended = first.finish();
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+    EXPECT_EQ(drive("quit\n").exitCode, 0);
+}
+
 TEST_F(DriveProgramTest, TheSoundSwitchIsStoredAndKeptForTheNextRun)
 {
     const auto first = drive("tree\n");

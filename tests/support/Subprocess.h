@@ -1,6 +1,10 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace testsupport {
@@ -14,5 +18,30 @@ struct ProgramResult {
 // Runs a program with these arguments (argv[0] first, no shell), feeding `input` on its
 // standard input, and waits for it to end.
 ProgramResult runProgram(const std::vector<std::string>& arguments, const std::string& input = "");
+
+class TempDir;
+
+// A program left running while the test goes on: the test writes to its standard input and
+// reads its standard output line by line; standard error is kept in a file for the end.
+class RunningProgram {
+public:
+    explicit RunningProgram(const std::vector<std::string>& arguments);
+    ~RunningProgram(); // kills the program when it still runs
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    pid_t pid() const { return pid_; }
+    void send(const std::string& text);
+    // The next line of standard output without its line end; none at its end.
+    std::optional<std::string> readLine();
+    // Closes its standard input and waits for it to end.
+    ProgramResult finish();
+
+private:
+    std::unique_ptr<TempDir> io_;
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+};
 
 } // namespace testsupport

@@ -1,7 +1,5 @@
 #include "platform/clients/social/AccessToken.h"
 
-#include <sys/stat.h>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/Log.h"
@@ -10,30 +8,14 @@
 
 namespace social {
 
-namespace {
-
-// A file that the group or others may read or write is narrowed to the user alone.
-void narrowPermissions(const std::filesystem::path& file)
-{
-    struct stat info{};
-    if (::stat(file.c_str(), &info) != 0) return;
-    if ((info.st_mode & (S_IRWXG | S_IRWXO)) == 0) return;
-    if (::chmod(file.c_str(), S_IRUSR | S_IWUSR) == 0)
-        fnd::logf("Narrowed the permissions of %s to its owner", file.string().c_str());
-    else
-        fnd::logf("Cannot narrow the permissions of %s", file.string().c_str());
-}
-
-} // namespace
-
 std::filesystem::path storedTokenFile() { return fnd::dataDirectory() / kStoredTokenFileName; }
 
 std::optional<AccessToken> loadStoredToken()
 {
     const auto file = storedTokenFile();
-    if (!std::filesystem::exists(file)) return std::nullopt;
-    narrowPermissions(file);
-    const auto text = ui::readWholeFile(file);
+    // It holds a secret: a copy the group or others may read is narrowed to the user alone,
+    // through the descriptor it is read from (never by its name, which a link could redirect).
+    const auto text = ui::readWholeFile(file, {.narrowToOwner = true});
     if (!text) return std::nullopt;
     try {
         const auto json = nlohmann::json::parse(*text);

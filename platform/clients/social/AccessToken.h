@@ -18,8 +18,10 @@ struct AccessToken {
 };
 
 // The stored login: the data folder's "social-session.json", readable and writable by the
-// user alone, written atomically. A file that cannot be read is moved aside and counts as
-// none; one that others may read has its permissions narrowed before it is read.
+// user alone, written atomically. A file that holds no login, or a symbolic link in its place,
+// is moved aside and counts as none; one without read permission counts as none (logged once);
+// one that others may read has its permissions narrowed, through its open descriptor, before
+// it is read.
 inline constexpr const char* kStoredTokenFileName = "social-session.json";
 std::filesystem::path storedTokenFile();
 std::optional<AccessToken> loadStoredToken();

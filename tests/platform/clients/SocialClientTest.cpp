@@ -11,6 +11,7 @@
 #include "platform/clients/social/Session.h"
 #include "platform/ui/DataFolderFile.h"
 #include "tests/platform/clients/ServiceTestWorld.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -178,6 +179,20 @@ TEST_F(SocialClientTest, AStoredLoginOthersCouldReadIsNarrowedAndABrokenOneMoved
     ASSERT_TRUE(ui::writeFileAtomically(social::storedTokenFile(), std::string("{\"accessToken\": \"") + kToken));
     EXPECT_FALSE(session()->openWithoutLoginUI());
     EXPECT_TRUE(std::filesystem::exists(social::storedTokenFile().string() + ".unreadable"));
+    EXPECT_FALSE(loggedContaining(kToken));
+}
+
+TEST_F(SocialClientTest, ALinkAtTheStoredLoginIsMovedAsideAndItsTargetKeepsItsPermissions)
+{
+    testsupport::TempDir outside;
+    const auto target = outside.write("other-session.json", std::string("{\"accessToken\": \"") + kToken + "\"}");
+    ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+    std::filesystem::create_symlink(target, social::storedTokenFile());
+
+    EXPECT_FALSE(session()->openWithoutLoginUI());
+    EXPECT_EQ(permissionsOf(target), 0644u);
+    EXPECT_FALSE(std::filesystem::is_symlink(social::storedTokenFile()));
+    EXPECT_TRUE(std::filesystem::is_symlink(social::storedTokenFile().string() + ".unreadable"));
     EXPECT_FALSE(loggedContaining(kToken));
 }
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 #include "platform/foundation/ResourceError.h"
 #include "platform/foundation/Settings.h"
@@ -153,6 +155,62 @@ TEST_F(SettingsTest, LoaderNamesTheBadLayer)
         }
     }
 }
+
+struct NotAFileCase {
+    const char* name;
+    // Makes the settings file under test in the temporary folder, returns its path.
+    std::filesystem::path (*make)(const TempDir& dir);
+    const char* problem;
+};
+
+void PrintTo(const NotAFileCase& param, std::ostream* out) { *out << param.name; }
+
+class SettingsNotAFileTest : public SettingsTest, public ::testing::WithParamInterface<NotAFileCase> {};
+
+// A FIFO would block the start and /dev/zero would be read forever: each stops the start at
+// once, named as a malformed file is, as a settings file on the command line or as the user's.
+TEST_P(SettingsNotAFileTest, IsRejectedByNameWithoutBeingRead)
+{
+    const auto file = GetParam().make(dir);
+    for (const bool userFile : {false, true}) {
+        const auto config = dir.path() / "config" / "tavro-lite" / "settings.json";
+        if (userFile) {
+            std::filesystem::create_directories(config.parent_path());
+            std::filesystem::create_symlink(file, config);
+        }
+        try {
+            fnd::loadSettings(dir.path() / "res", userFile ? std::vector<std::string>{} : std::vector{file.string()}, {});
+            FAIL() << "accepted " << file;
+        } catch (const fnd::ResourceError& error) {
+            EXPECT_EQ(error.file(), (userFile ? config : file).string());
+            EXPECT_NE(std::string(error.what()).find(GetParam().problem), std::string::npos) << error.what();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsNotAFileTest,
+    ::testing::Values(NotAFileCase{"dev_zero", [](const TempDir&) { return std::filesystem::path("/dev/zero"); },
+                                   "not a regular file"},
+                      NotAFileCase{"fifo",
+                                   [](const TempDir& d) {
+                                       const auto fifo = d.path() / "fifo.json";
+                                       if (::mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+                                       return fifo;
+                                   },
+                                   "not a regular file"},
+                      NotAFileCase{"folder",
+                                   [](const TempDir& d) {
+                                       std::filesystem::create_directories(d.path() / "res");
+                                       return d.path() / "res";
+                                   },
+                                   "not a regular file"},
+                      NotAFileCase{"too_large",
+                                   [](const TempDir& d) {
+                                       return d.write("big.json", "{\"pad\": \"" + std::string(1u << 20, 'x') + "\"}");
+                                   },
+                                   "too large"}),
+    [](const ::testing::TestParamInfo<NotAFileCase>& param) { return std::string(param.param.name); });
 
 TEST_F(SettingsTest, ShippedFileLoadsWithEveryServiceHostAndId)
 {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/foundation/DataFolderLock.h"
 #include "platform/foundation/JsonFile.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -166,13 +167,17 @@ TEST_P(UserDefaultsCorruptTest, BrokenFileIsMovedAsideLoggedOnceAndReplaced)
     EXPECT_EQ(readText(aside), broken); // kept as it was
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find(aside.string()), std::string::npos) << logged[0];
+    // Bytes of the damaged file quoted in the line reach the log escaped.
+    EXPECT_EQ(logged[0], fnd::escapedForLog(logged[0]));
     EXPECT_EQ(fnd::readJsonFile(storeFile()), (json{{"applt", 3}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UserDefaultsCorruptTest,
                          ::testing::Values(BrokenFile{"cut_short", "{\"settings\": \"1^"}, BrokenFile{"empty", ""},
                                            BrokenFile{"list", "[1, 2]"}, BrokenFile{"text", "\"text\""},
-                                           BrokenFile{"not_utf8", "{\"a\": \"\xff\xfe\"}"}),
+                                           BrokenFile{"not_utf8", "{\"a\": \"\xff\xfe\"}"},
+                                           BrokenFile{"terminal_codes", "\x1b[2J\x1b]0;owned\x07\n"},
+                                           BrokenFile{"raw_bytes", "\xff\xfe\x00\x01"}),
                          [](const ::testing::TestParamInfo<BrokenFile>& param) { return std::string(param.param.name); });
 
 TEST_F(UserDefaultsTest, SecondBrokenFileInTheSameSecondKeepsTheFirstCopy)
@@ -260,6 +265,13 @@ TEST(UserDefaultsKillTest, ProcessKilledWhileSavingLeavesAWholeState)
     // Nothing was ever moved aside.
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+    // The next start removes the temporary files the killed writers left.
+    ASSERT_FALSE(fnd::claimDataFolder(dir.path()));
+    fnd::releaseDataFolder();
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "defaults.json" || name == fnd::kDataFolderLockName) << name;
+    }
 }
 
 } // namespace
