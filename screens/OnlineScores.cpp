@@ -1,11 +1,10 @@
 #include "screens/OnlineScores.h"
 
 #include <algorithm>
-#include <regex>
 #include <stdexcept>
 
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Settings.h"
+#include "platform/foundation/ServiceAddress.h"
 #include "platform/ui/Device.h"
 #include "util/AlphaNumeric.h"
 #include "util/Rezivedivevur.h"
@@ -47,11 +46,8 @@ std::string queryValue(std::string_view value)
 
 std::string serviceHost()
 {
-    static const std::regex kHost(R"(([A-Za-z0-9.-]+|\[[0-9A-Fa-f:.]+\])(:[0-9]{1,5})?)");
-    const std::string host = fnd::Settings::shared().string(kHostSetting);
-    if (host.empty() || std::regex_match(host, kHost)) return host;
-    fnd::logf("The setting %s is not a host name with an optional port: %s", kHostSetting, host.c_str());
-    return {};
+    const auto setting = fnd::readHostSetting(kHostSetting, "http", fnd::SchemeRule::ServiceScheme);
+    return setting.origin ? setting.origin->hostAndPort() : std::string();
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }

@@ -1,4 +1,4 @@
-#include "platform/foundation/Settings.h"
+#include "platform/foundation/ServiceAddress.h"
 #include "util/Util.h"
 
 namespace Util {
@@ -27,7 +27,8 @@ std::string escapedId(std::string_view id)
 
 std::string getAppStoreLink(std::string_view storeId)
 {
-    const std::string host = fnd::Settings::shared().string("store.host");
+    const auto setting = fnd::readHostSetting("store.host", "http", fnd::SchemeRule::ServiceScheme);
+    const std::string host = setting.origin ? setting.origin->hostAndPort() : std::string();
     const std::string id = escapedId(storeId);
     if (isOS7orHigher()) return "itms-apps://" + host + "/app/id" + id;
     return "http://" + host + "/WebObjects/MZStore.woa/wa/viewSoftware?id=" + id + "&mt=8";

@@ -8,11 +8,12 @@
 // maker's artist handle are settings: "web.host" (the maker's web host), "msgcenter.host",
 // "store.host" (the store application's and the web store's host), "store.search.host" and
 // "store.artist". Every value put into an address is percent-escaped, so no setting or name
-// can change the address's host, path or query.
+// can change the address's host, path or query; a host setting that is not a host with an
+// optional port (fnd::readHostSetting) counts as empty.
 namespace kit::links {
 
 // "http://HOST" and the path (with its query) on the host of that setting; none when the
-// setting is empty, which means the service is off.
+// setting is empty, which means the service is off, or is refused by fnd::readHostSetting.
 std::optional<std::string> serviceURL(std::string_view hostSetting, std::string_view pathAndQuery);
 
 // The store application's page of the maker's apps: "itms-apps://HOST/apps/ARTIST".

@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
 
 #include <curl/curl.h>
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace fnd {
@@ -27,6 +30,7 @@ struct URLConnection::Worker {
     URLResponse response;
     std::string body;
     URLError error;
+    std::string logLine; // logged on the main thread when the result is delivered
 };
 
 namespace {
@@ -34,6 +38,10 @@ namespace {
 constexpr double kDefaultTimeout = 60.0;
 constexpr double kLongestTimeout = 24 * 3600.0;
 constexpr long kLongestConnectTimeoutMs = 30000;
+constexpr long kMostRedirects = 10;
+// A request that carries a key, a login or a body follows at most this many redirects, each to
+// its own origin.
+constexpr int kMostGuardedRedirects = 5;
 
 // Every worker thread of the process. Threads are joined once done, and at exit every
 // transfer still running is cancelled and joined before the main loop goes away.
@@ -169,6 +177,38 @@ bool hasEmptyHost(const std::string& url)
     return end + 3 == url.size() || url[end + 3] == '/';
 }
 
+// "scheme://host:port" of an absolute http or https address, the port written out even when it
+// is the scheme's own; none when the address cannot be read.
+std::optional<std::string> originOf(const std::string& url)
+{
+    CURLU* parsed = curl_url();
+    if (!parsed) return std::nullopt;
+    std::optional<std::string> origin;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* port = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+        std::string text = std::string(scheme) + "://" + host + ":" + port;
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        origin = std::move(text);
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+    curl_url_cleanup(parsed);
+    return origin;
+}
+
+// A request whose redirects must stay with its origin: one with a body, a method other than
+// GET, or headers of the caller's (the services' keys and logins travel in headers).
+bool carriesKeyLoginOrBody(const URLRequest& request)
+{
+    return request.httpMethod != "GET" || !request.body.empty() || !request.headers.empty();
+}
+
 struct EasyHandle {
     CURL* handle = curl_easy_init();
     ~EasyHandle()
@@ -249,12 +289,19 @@ void perform(const URLRequest& request, const std::atomic<bool>& cancelled, Resu
     TransferContext context{&cancelled, &out.response, &out.body};
     const long timeout = timeoutMilliseconds(request.timeoutInterval);
 
+    const bool guarded = carriesKeyLoginOrBody(request);
+    const bool overHttps = request.url.size() >= 8 &&
+                           std::equal(request.url.begin(), request.url.begin() + 8, "https://",
+                                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    // No redirect leaves https for http.
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, overHttps ? "https" : "http,https");
+    // libcurl has no say per hop, so a guarded request follows its redirects below, one by one.
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, guarded ? 0L : 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMostRedirects);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(timeout, kLongestConnectTimeoutMs));
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(URLConnection::kMaxBodyBytes));
@@ -268,10 +315,50 @@ void perform(const URLRequest& request, const std::atomic<bool>& cancelled, Resu
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &context);
 
-    const CURLcode code = curl_easy_perform(curl);
-
+    CURLcode code = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+
+    // A guarded request goes on only to its own origin (scheme, host and port), a few times.
+    // The method changes as libcurl would change it: 303 and a POST's 301 or 302 ask with GET.
+    std::string currentURL = request.url;
+    std::string nextURL;
+    const auto start = std::chrono::steady_clock::now();
+    for (int redirects = 0; guarded && code == CURLE_OK && status >= 300 && status < 400; ++redirects) {
+        char* location = nullptr;
+        if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) break;
+        nextURL = location;
+        const auto from = originOf(currentURL);
+        const auto to = originOf(nextURL);
+        if (!from || !to || *from != *to) {
+            out.body.clear();
+            out.error = URLError{URLError::kRedirectRefused, "the server redirected the request to another origin"};
+            out.logLine = "Refused a redirect from " + from.value_or("?") + " to another origin (" + to.value_or("not http or https") +
+                          "): the request carries a key, a login or a body";
+            return;
+        }
+        if (redirects == kMostGuardedRedirects) {
+            out.body.clear();
+            out.error = URLError{CURLE_TOO_MANY_REDIRECTS, "more than " + std::to_string(kMostGuardedRedirects) + " redirects"};
+            return;
+        }
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        const long left = timeout - static_cast<long>(spent.count());
+        if (left <= 0 || cancelled.load()) {
+            code = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
+        if (status == 303 || ((status == 301 || status == 302) && request.httpMethod == "POST")) {
+            curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
+        }
+        currentURL = nextURL;
+        curl_easy_setopt(curl, CURLOPT_URL, currentURL.c_str());
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, left);
+        out.body.clear(); // the redirect's own body is no part of the reply
+        code = curl_easy_perform(curl);
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    }
     curl_off_t length = -1;
     curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     out.gotResponse = status > 0;
@@ -335,6 +422,7 @@ std::shared_ptr<URLConnection> URLConnection::start(URLRequest request, std::sha
 void URLConnection::deliver(Worker& worker)
 {
     if (finished_) return; // cancelled meanwhile
+    if (!worker.logLine.empty()) log(worker.logLine);
     // Both stay alive through the callbacks, whatever the delegate drops or cancels.
     const auto keep = shared_from_this();
     const auto delegate = delegate_;

@@ -33,6 +33,8 @@ struct URLError {
     int code = 0;            // libcurl's code, or one of the codes below
     std::string description; // readable text
     static constexpr int kTooLarge = -1000;
+    // A request that carries a key, a login or a body was redirected to another origin.
+    static constexpr int kRedirectRefused = -1001;
 };
 
 // Callbacks of one connection, on the main thread, in the order: the response (when a reply
@@ -50,8 +52,11 @@ public:
 };
 
 // An asynchronous HTTP request (a GET unless the request says otherwise) through libcurl on a worker thread. It starts at once, follows
-// redirects (http and https only) and holds its delegate until it finishes, fails or is
-// cancelled. An http or https address without a host ("http:///path", as an empty host
+// redirects (http and https only, never from https to http) and holds its delegate until it
+// finishes, fails or is cancelled. A request that carries a key, a login or a body (a method
+// other than GET, a body or headers of its own) follows at most 5 redirects, each to its own
+// origin (scheme, host and port); a redirect to another origin fails it with kRedirectRefused
+// and one log line, and nothing is sent there. An http or https address without a host ("http:///path", as an empty host
 // setting gives) fails at once with CURLE_URL_MALFORMAT, without any lookup. While it loads
 // it keeps itself alive, so a caller may drop its reference; only `cancel` stops it, and
 // after `cancel` no callback arrives. Main thread only.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "tests/kit/PromoTestSupport.h"
+#include "tests/support/RefusedHostValues.h"
 
 namespace {
 
@@ -153,6 +155,36 @@ TEST_F(AppFinderTest, WithoutAWebHostNoRequestGoesOut)
     EXPECT_TRUE(requests().empty());
     EXPECT_TRUE(alertTags().empty());
     EXPECT_EQ(finder->serverAppCount(), 39);
+}
+
+TEST_F(AppFinderTest, AWebOrMessageCenterHostOfMoreThanAHostAndPortSendsNoRequestThere)
+{
+    const std::string working = server.host();
+    for (const char* key : {"web.host", "msgcenter.host"}) {
+        for (const auto& [what, value] : testsupport::refusedHostValues(working)) {
+            SCOPED_TRACE(std::string(key) + ": " + what);
+            fnd::Settings::shared().set("web.host", working);
+            fnd::Settings::shared().set("msgcenter.host", working);
+            fnd::Settings::shared().set(key, value);
+            // One app more than acknowledged: the message center is asked after the count.
+            store(kAppsCount, 39);
+            store("nag_count", 0);
+            serveAppCount("40");
+            const std::size_t before = requests().size();
+            const auto finder = launchFinder();
+            const std::vector<std::string> all = requests();
+            const std::vector<std::string> sent(all.begin() + static_cast<long>(before), all.end());
+            // Without a web host nothing is asked; without a message center only the app count.
+            EXPECT_EQ(sent.size(), std::string(key) == "web.host" ? 0u : 1u);
+            for (const auto& request : sent) EXPECT_EQ(request.find("evil"), std::string::npos) << request;
+            const auto lines = takeLog();
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                return line.rfind(std::string("The setting ") + key + " is refused (only a host and an optional port are read): ", 0) == 0;
+            })) << (lines.empty() ? std::string("nothing logged") : lines.front());
+            ui::AlertView::removeAllAlerts();
+            fnd::RunLoop::main().reset();
+        }
+    }
 }
 
 TEST_F(AppFinderTest, HopsInCyclesOfThreeFallingHeights)

@@ -47,7 +47,7 @@ TEST_F(OnlineScoresTest, OnlyAHostNameOrAddressWithAPortIsTakenFromTheSetting)
         const std::string expected = std::string("http://") + (c.taken ? c.setting : "") + OnlineScores::kPath;
         EXPECT_EQ(OnlineScores::serviceAddress(), expected);
     }
-    EXPECT_TRUE(loggedLine("The setting web.host is not a host name with an optional port: user@evil.example"));
+    EXPECT_TRUE(loggedLine("The setting web.host is refused (only a host and an optional port are read): it holds a user name"));
 }
 
 TEST_F(OnlineScoresTest, TheUserValueKeepsLettersDigitsAndUnderscoresUpToThirty)

@@ -9,6 +9,7 @@
 #include "platform/ui/WebView.h"
 #include "screens/OnlineScores.h"
 #include "tests/screens/ScoresTestSupport.h"
+#include "tests/support/RefusedHostValues.h"
 #include "util/RezivedivevurPrivate.h"
 
 namespace {
@@ -367,6 +368,24 @@ TEST_F(ScoresScreenFlowTest, AServiceThatCannotBeReachedFailsThePageAndTheSubmis
         ASSERT_TRUE(submissionEnded(screen));
         expectFailureAlert();
         EXPECT_TRUE(isShowingPage(*screen));
+        ui::AlertView::removeAllAlerts();
+        menu->toggleView(ScreenId::Menu);
+        runFor(1.0);
+    }
+    EXPECT_EQ(service.requests().size(), 0u);
+}
+
+TEST_F(ScoresScreenFlowTest, AWebHostOfMoreThanAHostAndPortOpensTheScreenAndSendsNothing)
+{
+    for (const auto& [what, value] : testsupport::refusedHostValues(service.host())) {
+        SCOPED_TRACE(what);
+        fnd::Settings::shared().set("web.host", value);
+        launch(900);
+        const auto screen = arrive();
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(runLoopUntil([&] { return !ui::AlertView::visibleAlerts().empty(); }));
+        expectFailureAlert();
+        EXPECT_TRUE(loggedLine("The setting web.host is refused (only a host and an optional port are read): "));
         ui::AlertView::removeAllAlerts();
         menu->toggleView(ScreenId::Menu);
         runFor(1.0);

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
+#include "platform/foundation/ServiceAddress.h"
 #include "platform/foundation/URLConnection.h"
 
 namespace ads {
@@ -47,9 +47,9 @@ bool hasHost(const std::string& url)
 
 std::string adServerURL(std::string_view hostSetting, std::string_view path)
 {
-    const std::string host = fnd::Settings::shared().string(hostSetting);
-    if (host.empty()) return {};
-    return "http://" + host + std::string(path);
+    const auto setting = fnd::readHostSetting(hostSetting, "http", fnd::SchemeRule::ServiceScheme);
+    if (!setting.origin) return {};
+    return setting.origin->base() + std::string(path);
 }
 
 std::string withQuery(std::string url, const std::vector<std::pair<std::string, std::string>>& query)

@@ -12,7 +12,8 @@
 namespace ads {
 
 // "http://HOST" followed by the path, HOST being the value of the setting (a host name with an
-// optional ":port"); empty when the setting is empty, which means the network is off.
+// optional ":port", read by fnd::readHostSetting); empty when the setting is empty, which means
+// the network is off, or refused.
 std::string adServerURL(std::string_view hostSetting, std::string_view path);
 
 // The address with the query appended ("?" or "&" as needed); names and values are

@@ -30,6 +30,7 @@ public:
     struct Reply {
         int status = 200;
         std::string body;
+        std::string location{}; // a redirect's target
     };
 
     ServiceServer()
@@ -47,6 +48,7 @@ public:
                       return;
                   }
                   response.status = found->second.status;
+                  if (!found->second.location.empty()) response.set_header("Location", found->second.location);
                   if (!found->second.body.empty()) response.set_content(found->second.body, "application/json");
               };
               server.Get(".*", handle);
@@ -61,6 +63,7 @@ public:
     bool isRunning() const { return server_.isRunning(); }
     // The value of a host setting: "http://127.0.0.1:PORT".
     std::string host() const { return server_.host(); }
+    int port() const { return server_.port(); }
 
     void answer(const std::string& path, Reply reply)
     {
@@ -71,6 +74,11 @@ public:
     {
         std::lock_guard lock(mutex_);
         return requests_;
+    }
+    void clearRequests()
+    {
+        std::lock_guard lock(mutex_);
+        requests_.clear();
     }
     std::vector<Request> requestsTo(const std::string& path) const
     {
