@@ -12,6 +12,7 @@
 #include "platform/backend/sdl/FontLibrary.h"
 #include "platform/backend/sdl/TextLayout.h"
 #include "platform/backend/sdl/TextTextures.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -173,6 +174,27 @@ protected:
         for (const auto& fault : faults) ADD_FAILURE() << GetParam() << " " << screen << ": " << fault.what;
     }
 
+    // The visible view of the window with the outlet, or null.
+    static std::shared_ptr<ui::View> withOutlet(const std::shared_ptr<ui::View>& view, const std::string& outlet)
+    {
+        if (view->isHidden()) return nullptr;
+        if (view->outletName() == outlet) return view;
+        for (const auto& sub : view->subviews())
+            if (auto found = withOutlet(sub, outlet)) return found;
+        return nullptr;
+    }
+
+    // A finger's tap on the middle of a view, through the window.
+    void tap(const ui::View& view)
+    {
+        const ui::Rect bounds = view.bounds();
+        const ui::Point middle = view.convertPoint({bounds.midX(), bounds.midY()}, nullptr);
+        delegate->window()->touchBegan(middle);
+        runFor(0.05);
+        delegate->window()->touchEnded(middle);
+        runFor(0.5);
+    }
+
     void arriveAt(ScreenId id, double seconds = 1.1)
     {
         delegate->rootVC()->toggleView(id);
@@ -207,6 +229,19 @@ TEST_P(LayoutFitTest, EveryScreenFitsTheWindow)
 
     arriveAt(ScreenId::Game, 4.0); // the curl, ready, go and the clock running
     expectFits("game");
+
+    const auto pause = withOutlet(delegate->window(), "pauseBtn");
+    ASSERT_TRUE(pause);
+    tap(*pause);
+    const auto alerts = ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    expectFits("pause alert");
+    alerts.front()->dismissWithClickedButtonIndex(alerts.front()->numberOfButtons() - 1); // resume
+    ASSERT_TRUE(ui::AlertView::visibleAlerts().empty());
+
+    runFor(300); // the clock runs out: the game-over panel
+    ASSERT_TRUE(withOutlet(delegate->window(), "gameoverReplayBtn"));
+    expectFits("game over");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDeviceKind, LayoutFitTest, ::testing::Values("phone", "tall", "tablet"));
