@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ResourceError.h"
@@ -40,6 +41,12 @@ std::pair<int, int> readPngSize(const std::filesystem::path& file)
     return {static_cast<int>(width), static_cast<int>(height)};
 }
 
+std::string& deviceModifier()
+{
+    static std::string modifier;
+    return modifier;
+}
+
 } // namespace
 
 Image::Image(std::string name, std::filesystem::path path, int pixelWidth, int pixelHeight)
@@ -57,7 +64,11 @@ std::shared_ptr<Image> Image::named(std::string_view name)
     }
     // A name never climbs out of the resource folders.
     if (stem.find('/') != std::string_view::npos || stem.find('\\') != std::string_view::npos) return nullptr;
-    auto path = fnd::Bundle::main().pathForResource(stem, ext);
+    const auto& bundle = fnd::Bundle::main();
+    std::optional<std::filesystem::path> path;
+    if (const auto& modifier = deviceModifier(); !modifier.empty())
+        path = bundle.pathForResource(std::string(stem) + modifier, ext);
+    if (!path) path = bundle.pathForResource(stem, ext);
     if (!path) return nullptr;
     auto& images = cache();
     if (auto it = images.find(*path); it != images.end()) return it->second;
@@ -68,5 +79,7 @@ std::shared_ptr<Image> Image::named(std::string_view name)
 }
 
 void Image::clearCache() { cache().clear(); }
+
+void Image::setDeviceModifier(std::string modifier) { deviceModifier() = std::move(modifier); }
 
 } // namespace media

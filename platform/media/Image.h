@@ -15,8 +15,12 @@ public:
     // The picture of that file name ("tilebg0.png"; a name without extension means ".png"), or
     // null when the resources hold no such file. Pictures are cached by file. A file that is no
     // readable PNG throws fnd::ResourceError naming it.
+    // On a device with a modifier ("~ipad"), a file "name~ipad.png" stands for "name.png" when
+    // the resources hold one, as the phone platform's named-image lookup does.
     static std::shared_ptr<Image> named(std::string_view name);
     static void clearCache();
+    // The device modifier of the pictures: "~ipad" on a tablet, "~iphone" on a phone.
+    static void setDeviceModifier(std::string modifier);
 
     Image(std::string name, std::filesystem::path path, int pixelWidth, int pixelHeight);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/foundation/Paths.h"
+#include "platform/media/Image.h"
 #include "platform/ui/DataFolderFile.h"
 
 namespace ui {
@@ -58,6 +59,10 @@ Device& Device::current() { return *installedDevice(); }
 void Device::setCurrent(std::shared_ptr<Device> device)
 {
     installedDevice() = device ? std::move(device) : std::make_shared<DesktopDevice>();
+    // Pictures made for the tablet stand in for the common ones there.
+    const auto* idiom = dynamic_cast<const InterfaceIdiomCapable*>(installedDevice().get());
+    const bool tablet = idiom && idiom->userInterfaceIdiom() == UserInterfaceIdiom::Pad;
+    media::Image::setDeviceModifier(tablet ? "~ipad" : "~iphone");
 }
 
 DesktopDevice::DesktopDevice(DeviceProfile profile, std::string systemVersion)

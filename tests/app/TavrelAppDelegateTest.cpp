@@ -116,13 +116,13 @@ TEST_F(TavrelAppDelegateTest, LaunchMakesTheFinderForTheWholeScreenBeforeTheMenu
 {
     struct Case {
         const char* device;
-        ui::Point center; // of a 60 x 80 point finder
+        ui::Point center; // of a 52 x 72 point finder (its 52 point picture and 20 points to hop)
         ui::Transform transform;
     };
     const Case cases[] = {
-        {"phone", {320 - 30 - 10, 480 - 40 - 5}, ui::Transform::identity()},
-        {"tall", {320 - 30 - 10, 568 - 40 - 5}, ui::Transform::identity()},
-        {"tablet", {768 - 30 - 80, 1024 - 40 - 40}, ui::Transform::makeScale(2, 2)},
+        {"phone", {320 - 26 - 10, 480 - 36 - 5}, ui::Transform::identity()},
+        {"tall", {320 - 26 - 10, 568 - 36 - 5}, ui::Transform::identity()},
+        {"tablet", {768 - 26 - 80, 1024 - 36 - 40}, ui::Transform::makeScale(2, 2)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);
@@ -135,7 +135,9 @@ TEST_F(TavrelAppDelegateTest, LaunchMakesTheFinderForTheWholeScreenBeforeTheMenu
         EXPECT_EQ(finder->superview(), delegate->rootVC()->view());
         const auto size = ui::DeviceProfile::named(c.device)->screenSize;
         EXPECT_EQ(finder->containerFrm(), ui::Rect(0, 0, size.width, size.height));
-        EXPECT_EQ(finder->bounds().size, (ui::Size{60, 80}));
+        EXPECT_EQ(finder->bounds().size, (ui::Size{52, 72}));
+        // Shown at twice its size on a tablet, it still keeps clear of the screen's bottom edge.
+        EXPECT_LT(c.center.y + c.transform.d * finder->bounds().size.height / 2, size.height);
         EXPECT_EQ(finder->center(), c.center);
         EXPECT_EQ(finder->transform(), c.transform);
         EXPECT_EQ(finder->internalAppName(), "rerorevare");

@@ -50,6 +50,11 @@ TEST_F(SocialLoginButtonTest, TheButtonCoversItsPlaceholderExactlyWhateverTheSiz
         EXPECT_EQ(indexOf(*menu, button.get()), indexOf(*menu, placeholder.get()) + 1);
         EXPECT_EQ(button->publishPermissions(), std::vector<std::string>{"publish_actions"});
         EXPECT_EQ(button->defaultAudience(), social::DefaultAudience::Everyone);
+        // It wears the menu's glossy picture, not a flat box.
+        const auto picture = button->backgroundImageForState(ui::ControlState::Normal);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->name(), "social_login_button.png");
+        EXPECT_EQ(button->backgroundColor(), ui::Color::clear());
     }
 }
 

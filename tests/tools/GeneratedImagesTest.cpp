@@ -37,15 +37,17 @@ std::map<std::string, std::pair<int, int>> expectedImages()
             images[iconName(word, i)] = {80, 80};
     for (const char* ad : {"tavro", "tavrolite", "glimble", "glimblelite", "orbisk", "orbiskhd", "orbisklite",
                            "pondra", "zestmo", "zestmolite", "crumbo", "crumbohd", "lumiq", "trivoo",
-                           "trivoolite", "blipzo", "blipzohd"})
-        images[std::string(ad) + "_ad.png"] = {600, 96};
+                           "trivoolite", "blipzo", "blipzohd"}) {
+        images[std::string(ad) + "_ad.png"] = {600, 96};        // 300 x 48 points on phones
+        images[std::string(ad) + "_ad~ipad.png"] = {1456, 132}; // 728 x 66 points on tablets
+    }
     for (int i = 0; i < 5; ++i)
         images["button0" + std::to_string(i) + ".png"] = {120, 120};
     for (int i = 0; i < 4; ++i)
         images["theme" + std::to_string(i) + ".png"] = {280, 280};
     const std::pair<const char*, std::pair<int, int>> fixed[] = {
         {"tilebg0.png", {80, 80}},           {"tilebg1.png", {80, 80}},
-        {"tileframe.png", {80, 80}},         {"AppFinder.png", {120, 120}},
+        {"tileframe.png", {80, 80}},         {"AppFinder.png", {104, 104}},
         {"award_incomplete.png", {120, 120}}, {"background.png", {640, 1136}},
         {"background-iPad.png", {1536, 2048}}, {"title.png", {560, 180}},
         {"lock.png", {80, 80}},              {"balloon.png", {400, 160}},
@@ -54,6 +56,7 @@ std::map<std::string, std::pair<int, int>> expectedImages()
         {"sound_on.png", {88, 88}},          {"sound_off.png", {88, 88}},
         {"pause.png", {88, 88}},             {"menu_button.png", {440, 96}},
         {"menu_button_pressed.png", {440, 96}}, {"icon.png", {256, 256}},
+        {"social_login_button.png", {436, 92}},
     };
     for (const auto& [name, size] : fixed)
         images[name] = size;

@@ -10,7 +10,7 @@ void makeTileArt(ImageWriter& out);      // tilebg0, tilebg1, tileframe
 void makeThemeCards(ImageWriter& out);   // theme0..3, promo2
 void makeBanners(ImageWriter& out);      // the *_ad.png cross-promotion banners
 void makeAwardArt(ImageWriter& out);     // button00..04, award_incomplete
-void makeButtonArt(ImageWriter& out);    // sound_on/off, pause, menu buttons, AppFinder, lock
+void makeButtonArt(ImageWriter& out);    // sound_on/off, pause, menu buttons, AppFinder, social login, lock
 void makeScreenArt(ImageWriter& out);    // backgrounds, title, balloon, promo, panel, icon
 
 } // namespace artgen

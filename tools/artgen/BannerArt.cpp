@@ -49,11 +49,20 @@ constexpr Product products[] = {
     {"blipzohd_ad.png", "Blipzo", "HD", "Retro arcade, now in HD", "🎮", "👾", 0x4361ee, 0xf72585},
 };
 
-constexpr int bannerWidth = 600;
-constexpr int bannerHeight = 96;
+// A banner's picture size in pixels. The phone's banner is 300 x 48 points; the tablet's is
+// 728 x 66 and has pictures of its own ("~ipad"), drawn for its wider frame rather than stretched.
+struct BannerSize {
+    int width;
+    int height;
+    const char* suffix;
+};
+constexpr BannerSize phoneBanner{600, 96, ""};
+constexpr BannerSize tabletBanner{1456, 132, "~ipad"};
 
-void drawBackground(cairo_t* cr, const Product& p, std::uint64_t seed)
+// Lengths below are those of the phone's banner; k scales them to the banner's height.
+void drawBackground(cairo_t* cr, const Product& p, std::uint64_t seed, const BannerSize& size)
 {
+    const double bannerWidth = size.width, bannerHeight = size.height, k = bannerHeight / 96;
     Color from = rgb(p.from), to = rgb(p.to);
     setLinearGradient(cr, 0, 0, bannerWidth, 0, {{0.0, from}, {0.5, mix(from, to, 0.6)}, {1.0, to}});
     cairo_paint(cr);
@@ -61,7 +70,7 @@ void drawBackground(cairo_t* cr, const Product& p, std::uint64_t seed)
     // Soft bubbles for texture, the same for every run of a product.
     Random random(seed);
     for (int i = 0; i < 14; ++i) {
-        circle(cr, random.uniform(0, bannerWidth), random.uniform(0, bannerHeight), random.uniform(8, 40));
+        circle(cr, random.uniform(0, bannerWidth), random.uniform(0, bannerHeight), random.uniform(8, 40) * k);
         setColor(cr, withAlpha({1, 1, 1}, random.uniform(0.04, 0.1)));
         cairo_fill(cr);
     }
@@ -69,22 +78,22 @@ void drawBackground(cairo_t* cr, const Product& p, std::uint64_t seed)
                       {{0.0, withAlpha({1, 1, 1}, 0.3)}, {1.0, withAlpha({1, 1, 1}, 0.0)}});
     cairo_rectangle(cr, 0, 0, bannerWidth, bannerHeight * 0.5);
     cairo_fill(cr);
-    cairo_rectangle(cr, 0, bannerHeight - 3, bannerWidth, 3);
+    cairo_rectangle(cr, 0, bannerHeight - 3 * k, bannerWidth, 3 * k);
     setColor(cr, withAlpha(darker(from, 0.5), 0.8));
     cairo_fill(cr);
 }
 
 // The edition label after the name: green "Lite", gold "HD".
-void drawEdition(cairo_t* cr, std::string_view edition, double x, double cy)
+void drawEdition(cairo_t* cr, std::string_view edition, double x, double cy, double k)
 {
-    drawEditionBadge(cr, edition, {x, cy - 20, edition.size() <= 2 ? 66.0 : 88.0, 40},
+    drawEditionBadge(cr, edition, {x, cy - 20 * k, (edition.size() <= 2 ? 66.0 : 88.0) * k, 40 * k},
                      rgb(edition == "HD" ? 0xf2a516 : 0x38b000));
 }
 
-void drawName(cairo_t* cr, const Product& p, const Box& area)
+void drawName(cairo_t* cr, const Product& p, const Box& area, double k)
 {
-    double badgeWidth = p.edition.empty() ? 0 : p.edition.size() <= 2 ? 66 : 88;
-    double badgeGap = p.edition.empty() ? 0 : 10;
+    double badgeWidth = (p.edition.empty() ? 0 : p.edition.size() <= 2 ? 66 : 88) * k;
+    double badgeGap = (p.edition.empty() ? 0 : 10) * k;
 
     if (p.name == gameName) {
         double tilesWidth = area.h * 5 + area.h * 0.1 * 4;
@@ -92,7 +101,7 @@ void drawName(cairo_t* cr, const Product& p, const Box& area)
         Box tiles{area.cx() - total / 2, area.y, tilesWidth, area.h};
         drawLetterTiles(cr, gameName, tiles);
         if (!p.edition.empty())
-            drawEdition(cr, p.edition, tiles.right() + badgeGap, area.cy());
+            drawEdition(cr, p.edition, tiles.right() + badgeGap, area.cy(), k);
         return;
     }
 
@@ -100,33 +109,36 @@ void drawName(cairo_t* cr, const Product& p, const Box& area)
     style.maxSize = area.h * 1.15;
     style.fill = {1, 1, 1};
     style.fillBottom = rgb(0xfff1c1);
-    style.outlineWidth = 3;
+    style.outlineWidth = 3 * k;
     style.outline = darker(rgb(p.from), 0.55);
     style.shadow = withAlpha({0, 0, 0}, 0.35);
-    style.shadowOffset = 3;
+    style.shadowOffset = 3 * k;
     Box ink = measureText(cr, p.name, area, style);
     double total = ink.w + badgeGap + badgeWidth;
     Box nameBox{area.cx() - total / 2, area.y, ink.w, area.h};
     drawText(cr, p.name, nameBox, style);
     if (!p.edition.empty())
-        drawEdition(cr, p.edition, nameBox.right() + badgeGap, area.cy());
+        drawEdition(cr, p.edition, nameBox.right() + badgeGap, area.cy(), k);
 }
 
-void drawBanner(Canvas& canvas, const Product& p, std::uint64_t seed)
+// The emblems at both ends, the name and the tagline below it in the middle; a wider banner
+// gives the middle more room and the emblems keep their shape.
+void drawBanner(Canvas& canvas, const Product& p, std::uint64_t seed, const BannerSize& size)
 {
     cairo_t* cr = canvas.cr();
-    drawBackground(cr, p, seed);
-    drawIcon(cr, p.leftEmoji, {34, 12, 72, 72});
-    drawIcon(cr, p.rightEmoji, {bannerWidth - 106.0, 12, 72, 72});
-    drawName(cr, p, {120, 8, 360, 50});
+    const double k = size.height / 96.0, width = size.width;
+    drawBackground(cr, p, seed, size);
+    drawIcon(cr, p.leftEmoji, {34 * k, 12 * k, 72 * k, 72 * k});
+    drawIcon(cr, p.rightEmoji, {width - 106 * k, 12 * k, 72 * k, 72 * k});
+    drawName(cr, p, {120 * k, 8 * k, width - 240 * k, 50 * k}, k);
 
     TextStyle tagline;
     tagline.bold = true;
-    tagline.maxSize = 19;
+    tagline.maxSize = 19 * k;
     tagline.fill = {1, 1, 1};
     tagline.shadow = withAlpha({0, 0, 0}, 0.45);
-    tagline.shadowOffset = 1.5;
-    drawText(cr, p.tagline, {120, 64, 360, 22}, tagline);
+    tagline.shadowOffset = 1.5 * k;
+    drawText(cr, p.tagline, {120 * k, 64 * k, width - 240 * k, 22 * k}, tagline);
 }
 
 } // namespace
@@ -135,9 +147,14 @@ void makeBanners(ImageWriter& out)
 {
     std::uint64_t seed = 1;
     for (const Product& p : products) {
-        Canvas canvas(bannerWidth, bannerHeight);
-        drawBanner(canvas, p, seed++);
-        out.save(canvas, std::string(p.file));
+        for (const BannerSize& size : {phoneBanner, tabletBanner}) {
+            Canvas canvas(size.width, size.height);
+            drawBanner(canvas, p, seed, size);
+            const std::string_view file = p.file;
+            const std::size_t dot = file.rfind('.');
+            out.save(canvas, std::string(file.substr(0, dot)) + size.suffix + std::string(file.substr(dot)));
+        }
+        ++seed;
     }
 }
 

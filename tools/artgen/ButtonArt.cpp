@@ -12,6 +12,7 @@ namespace {
 
 const Color roundButton = rgb(0x1b9aaa);
 const Color menuButton = rgb(0xff8c1a);
+const Color socialButton = rgb(0x3b5998);
 
 // A round glossy button with a soft shadow; `symbol` draws the white sign on it.
 template <typename Symbol>
@@ -113,10 +114,26 @@ void drawMenuButton(ImageWriter& out, bool pressed)
     out.save(canvas, pressed ? "menu_button_pressed.png" : "menu_button.png");
 }
 
+// The social network's login button in the menu's glossy style, in the network's blue, at the
+// login button's own size (218 x 46 points); its title is drawn over it.
+void drawSocialLoginButton(ImageWriter& out)
+{
+    Canvas layer(436, 92);
+    glossyRoundedRect(layer.cr(), {4, 4, 428, 82}, 41, socialButton, 4);
+    Canvas canvas(436, 92);
+    paintWithShadow(canvas.cr(), layer, 0, 0, Shadow{0, 3, 2, {0, 0, 0, 0.35}});
+    out.save(canvas, "social_login_button.png");
+}
+
+// The more-games button, 52 points square: on a tablet it is shown at twice the size 40 points
+// above the screen's bottom edge with its 20 points of hopping room, so it must stay below 60
+// points to keep clear of the edge. Drawn on a 120 pixel grid and scaled down.
 void drawAppFinder(ImageWriter& out)
 {
-    Canvas layer(120, 120);
+    constexpr int size = 104;
+    Canvas layer(size, size);
     cairo_t* cr = layer.cr();
+    cairo_scale(cr, size / 120.0, size / 120.0);
     glossyCircle(cr, 60, 58, 54, rgb(0xe63946), 4);
     drawEmoji(cr, "🎁", {30, 14, 60, 60});
     Box label{14, 76, 92, 32};
@@ -125,7 +142,7 @@ void drawAppFinder(ImageWriter& out)
     text.maxSize = 24;
     text.fill = rgb(0x7a2a00);
     drawText(cr, "More", label.inset(5), text);
-    Canvas canvas(120, 120);
+    Canvas canvas(size, size);
     paintWithShadow(canvas.cr(), layer, 0, 0, Shadow{0, 2, 2, {0, 0, 0, 0.4}});
     out.save(canvas, "AppFinder.png");
 }
@@ -140,6 +157,7 @@ void makeButtonArt(ImageWriter& out)
     drawMenuButton(out, false);
     drawMenuButton(out, true);
     drawAppFinder(out);
+    drawSocialLoginButton(out);
 
     Canvas lock(80, 80);
     drawIcon(lock.cr(), "🔒", lock.bounds());

@@ -35,6 +35,7 @@ protected:
     }
     void TearDown() override
     {
+        media::Image::setDeviceModifier("");
         media::Image::clearCache();
         fnd::Bundle::main().reset();
         fs::remove_all(dir);
@@ -67,6 +68,34 @@ TEST_F(ImageTest, MissingPictureIsNullAndBrokenFileNamesTheFile)
     } catch (const fnd::ResourceError& e) {
         EXPECT_NE(std::string(e.what()).find("broken.png"), std::string::npos);
     }
+}
+
+// A device's own picture stands for the common one of the same name where there is one; the
+// name asked for stays the picture's name.
+TEST_F(ImageTest, DeviceModifierPicksTheDevicesOwnPictureWhereThereIsOne)
+{
+    writePngHeader(dir / "images" / "banner.png", 600, 96);
+    writePngHeader(dir / "images" / "banner~ipad.png", 1456, 132);
+    writePngHeader(dir / "images" / "plain.png", 80, 80);
+    struct Case {
+        const char* modifier;
+        const char* name;
+        int pixelWidth;
+    };
+    const Case cases[] = {
+        {"", "banner.png", 600},        {"~iphone", "banner.png", 600}, {"~ipad", "banner.png", 1456},
+        {"~ipad", "banner", 1456},      {"~ipad", "plain.png", 80},     {"~iphone", "plain.png", 80},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.modifier) + " " + c.name);
+        media::Image::setDeviceModifier(c.modifier);
+        const auto image = media::Image::named(c.name);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->pixelWidth(), c.pixelWidth);
+    }
+    media::Image::setDeviceModifier("~ipad");
+    EXPECT_EQ(media::Image::named("banner.png")->name(), "banner.png");
+    EXPECT_EQ(media::Image::named("missing.png"), nullptr);
 }
 
 } // namespace
