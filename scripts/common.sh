@@ -32,9 +32,15 @@ tavro_ensure_packages() {
     apt-get install -y -qq --no-install-recommends $missing
 }
 
+# tavro_build [TARGET...]: configures once, then builds the given targets (all when none).
 tavro_build() {
     if [[ ! -f "$TAVRO_BUILD/build.ninja" ]]; then
-        cmake -S "$TAVRO_ROOT" -B "$TAVRO_BUILD" -G Ninja "$@"
+        cmake -S "$TAVRO_ROOT" -B "$TAVRO_BUILD" -G Ninja
     fi
-    cmake --build "$TAVRO_BUILD" --parallel "$(nproc)"
+    local targets=()
+    if (( $# > 0 )); then targets=(--target "$@"); fi
+    cmake --build "$TAVRO_BUILD" --parallel "$(nproc)" "${targets[@]}"
 }
+
+# What playing needs: the game and the pictures and sounds the art generator makes.
+TAVRO_PLAY_TARGETS=(tavro-lite tavro_art)

@@ -28,6 +28,12 @@ std::string iconName(std::string_view word, int index)
     return name;
 }
 
+// The application icon at the desktop icon theme's sizes: the window and the installed
+// desktop entry use them.
+constexpr int appIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+std::string appIconName(int size) { return "icon-" + std::to_string(size) + ".png"; }
+
 // Every picture the screens, layouts and game load by name, with its pixel size.
 std::map<std::string, std::pair<int, int>> expectedImages()
 {
@@ -55,11 +61,13 @@ std::map<std::string, std::pair<int, int>> expectedImages()
         {"panel.png", {560, 560}},
         {"sound_on.png", {88, 88}},          {"sound_off.png", {88, 88}},
         {"pause.png", {88, 88}},             {"menu_button.png", {440, 96}},
-        {"menu_button_pressed.png", {440, 96}}, {"icon.png", {256, 256}},
+        {"menu_button_pressed.png", {440, 96}},
         {"social_login_button.png", {436, 92}},
     };
     for (const auto& [name, size] : fixed)
         images[name] = size;
+    for (int size : appIconSizes)
+        images[appIconName(size)] = {size, size};
     return images;
 }
 
@@ -148,6 +156,25 @@ TEST(GeneratedImagesTest, ThemeIconsAreDistinctAndFillTheirTransparentSquare)
             Extent ink = opaqueExtent(png.get());
             EXPECT_GE(std::max(ink.right - ink.left, ink.bottom - ink.top), 60);
         }
+    }
+}
+
+TEST(GeneratedImagesTest, AppIconsFillTheirSquareUpToRoundedTransparentCorners)
+{
+    for (int size : appIconSizes) {
+        SCOPED_TRACE(appIconName(size));
+        Surface png = loadPng(appIconName(size));
+        ASSERT_EQ(cairo_surface_status(png.get()), CAIRO_STATUS_SUCCESS);
+        ASSERT_EQ(cairo_image_surface_get_width(png.get()), size);
+        Extent ink = opaqueExtent(png.get());
+        // The body leaves a margin of 1/32 of the side, as at 256 pixels.
+        EXPECT_LE(ink.left, size / 16);
+        EXPECT_GE(ink.right, size - size / 16);
+        EXPECT_LE(ink.top, size / 16);
+        EXPECT_GE(ink.bottom, size - size / 16);
+        for (auto [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}})
+            EXPECT_EQ(alphaAt(png.get(), x, y), 0) << "corner " << x << "," << y;
+        EXPECT_EQ(alphaAt(png.get(), size / 2, size / 2), 255) << "opaque in the middle";
     }
 }
 

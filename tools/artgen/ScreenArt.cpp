@@ -8,7 +8,6 @@
 #include "tools/artgen/Random.h"
 #include "tools/artgen/Shapes.h"
 #include "tools/artgen/Text.h"
-#include "tools/artgen/Tiles.h"
 
 namespace artgen {
 
@@ -156,33 +155,6 @@ void drawPanel(ImageWriter& out)
     out.save(canvas, "panel.png");
 }
 
-// The application icon: a board corner of four tiles with the shape outline over one of them.
-void drawAppIcon(ImageWriter& out)
-{
-    Canvas canvas(256, 256);
-    cairo_t* cr = canvas.cr();
-    Box body{8, 8, 240, 240};
-    roundedRect(cr, body, 52);
-    setVerticalGradient(cr, body, rgb(0x2f80c8), rgb(0x1d3557));
-    cairo_fill(cr);
-    roundedRect(cr, body.inset(2), 50);
-    setColor(cr, withAlpha({1, 1, 1}, 0.3));
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
-
-    const std::string_view icons[] = {"🎃", "⚽", "😀", "🔑"};
-    constexpr double tile = 100, gap = 6;
-    for (int i = 0; i < 4; ++i) {
-        int row = i / 2, col = i % 2;
-        Box cell{128 - tile - gap / 2 + col * (tile + gap), 128 - tile - gap / 2 + row * (tile + gap), tile, tile};
-        drawTileBackground(cr, cell, (row + col) % 2);
-        drawIcon(cr, icons[i], cell.inset(8));
-        if (i == 3)
-            drawTileFrame(cr, cell.inset(-4));
-    }
-    out.save(canvas, "icon.png");
-}
-
 } // namespace
 
 void makeScreenArt(ImageWriter& out)
@@ -193,7 +165,6 @@ void makeScreenArt(ImageWriter& out)
     drawBalloon(out);
     drawPromo(out);
     drawPanel(out);
-    drawAppIcon(out);
 }
 
 } // namespace artgen

@@ -24,6 +24,7 @@ int main(int argc, char** argv)
         artgen::makeAwardArt(images);
         artgen::makeButtonArt(images);
         artgen::makeScreenArt(images);
+        artgen::makeAppIcons(images);
         images.writeManifest();
         artgen::makeSounds(root / "sounds");
     } catch (const std::exception& e) {

@@ -11,6 +11,7 @@
 #include "platform/backend/sdl/FrameSignature.h"
 #include "platform/backend/sdl/Painter.h"
 #include "platform/backend/sdl/SdlSoundPlayer.h"
+#include "platform/backend/sdl/WindowIcon.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -91,6 +92,7 @@ std::optional<std::string> SdlBackend::openWindow(const std::string& title, int 
     const int height = static_cast<int>(std::lround(points.height * static_cast<float>(scale_)));
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
     if (!window_) return std::string("SDL cannot open a window: ") + SDL_GetError();
+    setWindowIconFromBundle(window_);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return std::string("SDL cannot draw into the window: ") + SDL_GetError();

@@ -2,13 +2,15 @@
 
 #include <SDL.h>
 
+#include "platform/backend/sdl/AlsaMessages.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace sdl {
 
-SdlSoundPlayer::SdlSoundPlayer() : mixer_(format_.channels)
+SdlSoundPlayer::SdlSoundPlayer() : mixer_(format_.channels, 16, format_.rate)
 {
+    dropAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         fnd::logf("No audio device, sounds are silent: %s", SDL_GetError());
         return;
@@ -90,7 +92,13 @@ void SdlSoundPlayer::play(media::SystemSoundID id, const std::string&)
 {
     auto it = sounds_.find(id);
     if (it == sounds_.end() || !it->second) return;
-    if (!openDevice()) return; // the device went away: silent, as without one
+    if (!openDevice()) {
+        // The device went away: silent, as without one, and said once until it opens again.
+        if (!reopenFailed_) fnd::logf("The audio device cannot be opened again, sounds are silent: %s", SDL_GetError());
+        reopenFailed_ = true;
+        return;
+    }
+    reopenFailed_ = false;
     mixer_.start(it->second);
     const double seconds = static_cast<double>(it->second->size()) / (format_.rate * format_.channels);
     closeWhenQuietAfter(seconds + kQuietClose);

@@ -15,7 +15,8 @@ namespace sdl {
 
 // The system sounds through one SDL audio device: each file is decoded once when its sound is
 // created, and a play adds it to the mixer at once (plays overlap). Without an audio device, or
-// for a file that cannot be decoded, sounds are silent after one log line. SDL's audio thread
+// for a file that cannot be decoded, sounds are silent after one log line (ALSA's own messages
+// are dropped). SDL's audio thread
 // wakes for every buffer even in silence, so the device is closed after a few quiet seconds
 // and opened again by the next play.
 class SdlSoundPlayer final : public media::SoundPlayer {
@@ -52,6 +53,7 @@ private:
     std::uint32_t device_ = 0;
     bool audioInitialised_ = false;
     bool available_ = false;
+    bool reopenFailed_ = false; // logged since the device last opened
     // Target of the delayed close on the main run loop.
     std::shared_ptr<int> closeTarget_ = std::make_shared<int>(0);
     // Decoded once per file; null for a file that could not be decoded.

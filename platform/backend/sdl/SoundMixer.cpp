@@ -1,10 +1,18 @@
 #include "platform/backend/sdl/SoundMixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sdl {
 
-SoundMixer::SoundMixer(int channels, std::size_t maxVoices) : channels_(std::max(1, channels)), maxVoices_(std::max<std::size_t>(1, maxVoices))
+namespace {
+std::size_t framesOf(double seconds, int rate) { return static_cast<std::size_t>(std::lround(seconds * std::max(1, rate))); }
+} // namespace
+
+SoundMixer::SoundMixer(int channels, std::size_t maxVoices, int rate)
+    : channels_(std::max(1, channels)),
+      maxVoices_(std::max<std::size_t>(1, maxVoices)),
+      limiter_(channels_, framesOf(kLookAheadSeconds, rate), framesOf(kReleaseSeconds, rate))
 {
     voices_.reserve(maxVoices_);
 }
@@ -21,6 +29,7 @@ void SoundMixer::stopAll()
 {
     std::lock_guard lock(mutex_);
     voices_.clear();
+    limiter_.reset();
 }
 
 void SoundMixer::mix(float* out, std::size_t frames)
@@ -37,8 +46,8 @@ void SoundMixer::mix(float* out, std::size_t frames)
             voice.position += n;
         }
         std::erase_if(voices_, [](const Voice& voice) { return voice.position >= voice.samples->size(); });
+        limiter_.process(out, frames);
     }
-    for (std::size_t i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 std::size_t SoundMixer::playingCount() const

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -91,30 +92,43 @@ TEST(SoundDecoderTest, FilesThatCannotBeUsedSayWhy)
     EXPECT_NE(sdl::decodeSoundFile(longSound, {}).error.find("longer than 30 seconds"), std::string::npos);
 }
 
-TEST(SoundMixerTest, OverlappingSoundsAreSummedClippedAndDroppedWhenDone)
+TEST(SoundMixerTest, OverlappingSoundsAreSummedLimitedAndDroppedWhenDone)
 {
     sdl::SoundMixer mixer(1, 2);
+    const std::size_t latency = mixer.latencyFrames();
     auto loud = std::make_shared<const std::vector<float>>(std::vector<float>{0.75f, 0.75f, 0.75f});
-    auto soft = std::make_shared<const std::vector<float>>(std::vector<float>{-0.25f, 0.5f});
+    auto soft = std::make_shared<const std::vector<float>>(std::vector<float>{-0.25f, 0.125f});
     mixer.start(loud);
     mixer.start(soft);
-    float out[4];
-    mixer.mix(out, 4);
-    EXPECT_FLOAT_EQ(out[0], 0.5f);
-    EXPECT_FLOAT_EQ(out[1], 1.0f) << "0.75 + 0.5 clipped";
-    EXPECT_FLOAT_EQ(out[2], 0.75f);
-    EXPECT_FLOAT_EQ(out[3], 0.0f);
+    std::vector<float> out(latency + 4);
+    mixer.mix(out.data(), out.size());
+    for (std::size_t i = 0; i < latency; ++i) ASSERT_EQ(out[i], 0.0f) << "the limiter's look-ahead comes first";
+    EXPECT_FLOAT_EQ(out[latency + 0], 0.5f);
+    EXPECT_FLOAT_EQ(out[latency + 1], 0.875f) << "a sum under the ceiling is exact";
+    EXPECT_FLOAT_EQ(out[latency + 2], 0.75f);
+    EXPECT_FLOAT_EQ(out[latency + 3], 0.0f);
     EXPECT_EQ(mixer.playingCount(), 0u);
 
+    // A sum over full scale is brought under it.
+    auto high = std::make_shared<const std::vector<float>>(std::vector<float>(4, 0.75f));
+    mixer.start(high);
+    mixer.start(high);
+    mixer.mix(out.data(), out.size());
+    float peak = 0;
+    for (float s : out) peak = std::max(peak, std::fabs(s));
+    EXPECT_GT(peak, 0.9f);
+    EXPECT_LE(peak, sdl::PeakLimiter::kCeiling) << "1.5 limited, not clipped at 1";
+
     // Past the voice limit the oldest play gives way.
-    auto a = std::make_shared<const std::vector<float>>(std::vector<float>(8, 0.1f));
-    auto b = std::make_shared<const std::vector<float>>(std::vector<float>(8, 0.2f));
-    auto c = std::make_shared<const std::vector<float>>(std::vector<float>(8, 0.4f));
+    mixer.stopAll();
+    auto a = std::make_shared<const std::vector<float>>(std::vector<float>(latency + 8, 0.1f));
+    auto b = std::make_shared<const std::vector<float>>(std::vector<float>(latency + 8, 0.2f));
+    auto c = std::make_shared<const std::vector<float>>(std::vector<float>(latency + 8, 0.4f));
     mixer.start(a);
     mixer.start(b);
     mixer.start(c);
-    mixer.mix(out, 1);
-    EXPECT_FLOAT_EQ(out[0], 0.6f);
+    mixer.mix(out.data(), latency + 1);
+    EXPECT_FLOAT_EQ(out[latency], 0.6f);
     EXPECT_EQ(mixer.playingCount(), 2u);
 }
 
