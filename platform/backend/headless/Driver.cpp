@@ -115,6 +115,14 @@ nlohmann::json Driver::execute(std::string_view line)
             expectWords(words, 1, 1, "defaults");
             return defaults();
         }
+        if (command == "background") {
+            expectWords(words, 1, 1, "background");
+            return background();
+        }
+        if (command == "foreground") {
+            expectWords(words, 1, 1, "foreground");
+            return foreground();
+        }
         if (command == "screenshot") {
             // The file is the rest of the line, so a path may hold spaces.
             const auto start = line.find_first_not_of(" \t", line.find("screenshot") + 10);
@@ -218,6 +226,18 @@ nlohmann::json Driver::sounds()
 nlohmann::json Driver::urls() { return {{"urls", backend_.urlsOpened()}}; }
 
 nlohmann::json Driver::defaults() { return {{"defaults", fnd::UserDefaults::standard().dictionaryRepresentation()}}; }
+
+nlohmann::json Driver::background()
+{
+    backend_.enterBackground();
+    return done();
+}
+
+nlohmann::json Driver::foreground()
+{
+    backend_.enterForeground();
+    return done();
+}
 
 nlohmann::json Driver::screenshot(std::string_view file)
 {

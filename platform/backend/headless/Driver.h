@@ -23,6 +23,10 @@ namespace headless {
 //   sounds                     {"sounds": [{"name":..., "time":...}, ...]} every play so far
 //   urls                       {"urls": [...]} every URL opened so far
 //   defaults                   {"defaults": {...}} the user defaults as the application holds them
+//   background                 the application leaves the foreground, as a minimised window:
+//                              nothing fires or is delivered, and `wait` moves only the wall
+//                              time, the driver's time standing still   -> {"ok":true,"time":T}
+//   foreground                 back to the foreground; what is due runs  -> {"ok":true,"time":T}
 //   screenshot FILE            {"ok":true,"file":FILE}, or {"error":"no renderer"} without one
 //   quit                       {"ok":true}; the application terminates and the driver stops
 //
@@ -50,6 +54,8 @@ private:
     nlohmann::json sounds();
     nlohmann::json urls();
     nlohmann::json defaults();
+    nlohmann::json background();
+    nlohmann::json foreground();
     nlohmann::json screenshot(std::string_view file);
     nlohmann::json quit();
     nlohmann::json done();
