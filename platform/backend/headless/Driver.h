@@ -25,7 +25,8 @@ namespace headless {
 //   defaults                   {"defaults": {...}} the user defaults as the application holds them
 //   background                 the application leaves the foreground, as a minimised window:
 //                              nothing fires or is delivered, and `wait` moves only the wall
-//                              time, the driver's time standing still   -> {"ok":true,"time":T}
+//                              time, the driver's time standing still; tap, drag and
+//                              alert-click are refused meanwhile          -> {"ok":true,"time":T}
 //   foreground                 back to the foreground; what is due runs  -> {"ok":true,"time":T}
 //   screenshot FILE            {"ok":true,"file":FILE}, or {"error":"no renderer"} without one
 //   quit                       {"ok":true}; the application terminates and the driver stops
@@ -59,6 +60,7 @@ private:
     nlohmann::json screenshot(std::string_view file);
     nlohmann::json quit();
     nlohmann::json done();
+    void expectForeground() const;
 
     HeadlessBackend& backend_;
     bool finished_ = false;
