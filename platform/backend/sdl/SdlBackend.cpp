@@ -130,6 +130,10 @@ std::optional<std::string> SdlBackend::openWindow(const std::string& title, floa
     const int display = SDL_GetWindowDisplayIndex(window_);
     frameInterval_ = frameInterval(SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0);
     wakeEvent_ = SDL_RegisterEvents(1);
+    // Making the renderer may hide and show the window again; those steps of its setup are no
+    // spell in the background. The first frame is drawn whatever came.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     return std::nullopt;
 }
 
