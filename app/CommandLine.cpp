@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "app/IsoTime.h"
@@ -26,18 +27,22 @@ nlohmann::json jsonObjectOption(const char* option, const std::string& value)
     return parsed;
 }
 
-int wholeNumberOption(const char* option, const std::string& value, int lowest, int highest)
+// A plain decimal number such as 2 or 1.25 (no exponent, no sign, no "inf").
+float decimalOption(const char* option, const std::string& value, const char* range, float lowest, float highest)
 {
+    const bool plain = !value.empty() && value.find_first_not_of("0123456789.") == std::string::npos &&
+                       std::count(value.begin(), value.end(), '.') <= 1 && value != ".";
     std::size_t used = 0;
-    int number = 0;
-    try {
-        number = std::stoi(value, &used);
-    } catch (const std::exception&) {
-        used = 0;
+    float number = 0;
+    if (plain) {
+        try {
+            number = std::stof(value, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
     }
-    if (used == 0 || used != value.size() || number < lowest || number > highest)
-        throw UsageError(std::string(option) + ": expected a whole number from " + std::to_string(lowest) + " to " +
-                         std::to_string(highest) + ", not '" + value + "'");
+    if (!plain || used != value.size() || !(number >= lowest && number <= highest))
+        throw UsageError(std::string(option) + ": expected a number from " + range + ", such as 2 or 1.5, not '" + value + "'");
     return number;
 }
 
@@ -63,8 +68,9 @@ const std::vector<OptionSpec>& optionTable()
         {"--version", nullptr, "show the version and exit", [](Options& o, const std::string&) { o.version = true; }},
         {"--drive", nullptr, "run headless, one driver command per line on standard input, one JSON answer per line",
          [](Options& o, const std::string&) { o.drive = true; }},
-        {"--scale", "N", "window pixels per point, 1 to 8 (default: the largest that fits the screen; 1 for pictures)",
-         [](Options& o, const std::string& v) { o.scale = wholeNumberOption("--scale", v, 1, 8); }},
+        {"--scale", "N", "window pixels per point, 0.5 to 8, decimals allowed (default: the largest whole scale that fits "
+                         "the screen, less than 1 when even 1 does not; 1 for pictures)",
+         [](Options& o, const std::string& v) { o.scale = decimalOption("--scale", v, "0.5 to 8", 0.5f, 8.0f); }},
         {"--screenshot", "FILE", "start without a window, draw the screen into a PNG file and exit",
          [](Options& o, const std::string& v) {
              if (v.empty()) throw UsageError("--screenshot: the file must not be empty");

@@ -15,7 +15,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool drive = false;                         // --drive: headless, commands on standard input
-    std::optional<int> scale;                   // --scale N: pixels per point of the window and pictures
+    std::optional<float> scale;                 // --scale N: pixels per point of the window and pictures
     std::optional<std::filesystem::path> screenshot; // --screenshot FILE: draw headless into a PNG and exit
     std::optional<double> wait;                 // --wait SECONDS: run that long before the screenshot
     std::string device = "tall";                // --device phone|tall|tablet

@@ -28,6 +28,27 @@ void ManualClock::advanceTo(double monotonicTime)
     if (monotonicTime > mono_) mono_ = monotonicTime;
 }
 
+SuspendableClock::SuspendableClock(std::shared_ptr<Clock> inner) : inner_(std::move(inner))
+{
+    if (!inner_) throw std::invalid_argument("SuspendableClock needs a clock");
+}
+
+double SuspendableClock::monotonic() const { return (suspended_ ? suspendedAt_ : inner_->monotonic()) - uncounted_; }
+
+void SuspendableClock::suspend()
+{
+    if (suspended_) return;
+    suspendedAt_ = inner_->monotonic();
+    suspended_ = true;
+}
+
+void SuspendableClock::resume()
+{
+    if (!suspended_) return;
+    uncounted_ += inner_->monotonic() - suspendedAt_;
+    suspended_ = false;
+}
+
 namespace {
 std::shared_ptr<Clock>& installedClock()
 {

@@ -40,6 +40,25 @@ private:
     double wall_;
 };
 
+// Another clock whose monotonic time stands still while suspended and goes on from where it
+// stood on resume, so the time spent suspended is not counted: timers and animations on it
+// take up where they stopped. The wall time is the other clock's throughout. Main thread only.
+class SuspendableClock final : public Clock {
+public:
+    explicit SuspendableClock(std::shared_ptr<Clock> inner);
+    double monotonic() const override;
+    double timeIntervalSinceReferenceDate() const override { return inner_->timeIntervalSinceReferenceDate(); }
+    void suspend();
+    void resume();
+    bool isSuspended() const { return suspended_; }
+
+private:
+    std::shared_ptr<Clock> inner_;
+    double uncounted_ = 0.0;   // seconds spent suspended, finished spells
+    double suspendedAt_ = 0.0; // the inner clock's monotonic time when the current spell began
+    bool suspended_ = false;
+};
+
 // The process-wide clock; a SystemClock until one is installed.
 Clock& clock();
 void setClock(std::shared_ptr<Clock> clock);

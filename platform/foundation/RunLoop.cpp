@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/foundation/Clock.h"
 
@@ -97,6 +98,7 @@ bool RunLoop::popDue(double now, Item& out)
 
 std::size_t RunLoop::runDue()
 {
+    if (suspended_) return 0;
     drainPosted();
     const double now = clock().monotonic();
     // Items scheduled while running get later sequence numbers; those due now run in this pass
@@ -127,7 +129,7 @@ void RunLoop::runUntil(double time)
     constexpr std::size_t kMaxItemsAtOneInstant = 1'000'000;
     std::size_t atThisInstant = 0;
     double instant = manual->monotonic();
-    for (;;) {
+    while (!suspended_) {
         drainPosted();
         if (items_.empty() || items_.begin()->first.first > time) break;
         manual->advanceTo(items_.begin()->first.first);
@@ -149,6 +151,7 @@ void RunLoop::runFor(double seconds) { runUntil(clock().monotonic() + seconds); 
 
 double RunLoop::nextFireTime() const
 {
+    if (suspended_) return -1.0;
     {
         std::lock_guard lock(postedMutex_);
         if (!posted_.empty()) return clock().monotonic();
@@ -158,6 +161,11 @@ double RunLoop::nextFireTime() const
 
 void RunLoop::waitAndRun(double maxWait)
 {
+    if (suspended_) {
+        // Posted tasks wait for the resume too, so they do not cut the sleep short.
+        if (maxWait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(maxWait));
+        return;
+    }
     const double now = clock().monotonic();
     double wait = maxWait;
     if (!items_.empty()) wait = std::min(wait, std::max(0.0, items_.begin()->first.first - now));
@@ -185,6 +193,7 @@ void RunLoop::reset()
     }
     doomed.clear();
     items_.clear();
+    suspended_ = false;
 }
 
 } // namespace fnd

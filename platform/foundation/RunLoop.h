@@ -54,10 +54,19 @@ public:
     // `maxWait` seconds, then runs what is due.
     void waitAndRun(double maxWait);
 
+    // The application is suspended (a hidden or minimised window): while suspended the loop
+    // runs nothing, not even a posted task or an item long due, and nextFireTime answers that
+    // nothing is scheduled, so a backend sleeps until its window comes back. On resume all of
+    // it runs at the next turn in the usual order; a repeating timer that missed several
+    // ticks fires once (Timer's rule for a late turn). Main thread only.
+    void suspend() { suspended_ = true; }
+    void resume() { suspended_ = false; }
+    bool isSuspended() const { return suspended_; }
+
     // Called from `post` on the posting thread, so a backend blocked elsewhere can wake up.
     void setWakeHandler(std::function<void()> wake);
 
-    // Drops everything scheduled (used between tests).
+    // Drops everything scheduled and resumes (used between tests).
     void reset();
 
 private:
@@ -79,6 +88,7 @@ private:
 
     std::map<Key, Item> items_;
     std::uint64_t nextSequence_ = 0;
+    bool suspended_ = false;
 
     mutable std::mutex postedMutex_;
     std::condition_variable postedSignal_;

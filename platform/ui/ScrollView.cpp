@@ -15,6 +15,16 @@ Point ScrollView::clamped(Point offset) const
     return {std::clamp(offset.x, 0.0f, maxX), std::clamp(offset.y, 0.0f, maxY)};
 }
 
+bool ScrollView::scrollBy(Point delta)
+{
+    if (!scrollEnabled_) return false;
+    const Point before = contentOffset();
+    const Point after = clamped({before.x + delta.x, before.y + delta.y});
+    if (after.x == before.x && after.y == before.y) return false;
+    setContentOffset(after);
+    return true;
+}
+
 void ScrollView::touchesBegan(const Touch& touch)
 {
     if (!scrollEnabled_) return;

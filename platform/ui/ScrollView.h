@@ -21,6 +21,9 @@ public:
     bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
     bool isDragging() const { return dragging_; }
+    // Moves the content offset by `delta` points, kept within the content as a drag keeps it
+    // (a mouse wheel). Answers whether the offset changed.
+    bool scrollBy(Point delta);
 
     void touchesBegan(const Touch& touch) override;
     void touchesMoved(const Touch& touch) override;

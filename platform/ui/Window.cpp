@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 
 namespace ui {
@@ -91,6 +92,15 @@ std::shared_ptr<View> Window::touchedView(Point location)
         return hit ? hit : top;
     }
     return hitTest(location);
+}
+
+bool Window::scrollWheel(Point location, Point delta)
+{
+    for (auto view = touchedView(location); view; view = view->superview()) {
+        // An inner scroll view at its end hands the wheel on to the one around it.
+        if (auto* scroll = dynamic_cast<ScrollView*>(view.get()); scroll && scroll->scrollBy(delta)) return true;
+    }
+    return false;
 }
 
 void Window::touchBegan(Point location)

@@ -33,6 +33,11 @@ public:
     void touchBegan(Point location);
     void touchMoved(Point location);
     void touchEnded(Point location);
+    // A mouse wheel turned over `location`: the nearest scroll view under it, or above the view
+    // there, that can still move that way scrolls by `delta` points (content offset, +y shows
+    // what lies below). While an alert shows, only scroll views inside it. Answers whether one
+    // scrolled.
+    bool scrollWheel(Point location, Point delta);
     // The touch under way, or null.
     const Touch* activeTouch() const { return touch_ ? &*touch_ : nullptr; }
     // Forgets the touch under way: its view gets no more of it (only `trackingCancelled`).

@@ -110,4 +110,33 @@ TEST_F(GamePlayTest, APlayerStartsAGameFromTheMenuMatchesTargetsAndPlaysUntilThe
     EXPECT_EQ(drive.quit(), 0) << drive.errors();
 }
 
+// A minimised window is a suspended application: the game's clock shows the same time after
+// ten seconds in the background as before, and runs on from there.
+TEST_F(GamePlayTest, TheGamesClockStandsStillWhileTheApplicationIsInTheBackground)
+{
+    acceptance::DriveSession drive({"--data-dir", data.path().string(), "--device", "phone"});
+    for (const char* outlet : {"playLabel", "backBtn", "themeBtn1"}) {
+        const json tree = drive.command("tree");
+        const json* button = acceptance::viewWithOutlet(tree, outlet);
+        ASSERT_TRUE(button) << outlet;
+        ASSERT_TRUE(drive.command(acceptance::tapOn(*button))["ok"].get<bool>());
+        drive.command("wait 1.1");
+    }
+    drive.command("wait 2.6");
+    // Half a second into a shown second, so one tick more or less would not change the text
+    // but ten seconds would.
+    drive.command("wait 5.55");
+    const std::string before = GameView(drive.command("tree")).text("timeLabel");
+    ASSERT_FALSE(before.empty());
+
+    const double time = drive.command("background")["time"].get<double>();
+    EXPECT_EQ(drive.command("wait 10")["time"].get<double>(), time) << "the driver's time stands still";
+    EXPECT_EQ(drive.command("foreground")["time"].get<double>(), time);
+    EXPECT_EQ(GameView(drive.command("tree")).text("timeLabel"), before) << "the clock has not moved";
+
+    drive.command("wait 1");
+    EXPECT_NE(GameView(drive.command("tree")).text("timeLabel"), before) << "and it runs on";
+    EXPECT_EQ(drive.quit(), 0);
+}
+
 } // namespace

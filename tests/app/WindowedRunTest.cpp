@@ -44,6 +44,35 @@ TEST(WindowedRunTest, WithoutADisplayItSaysSoInOneLineAndNamesTheHeadlessWays)
     EXPECT_NE(result.err.find("--drive"), std::string::npos);
 }
 
+// A display that names no server that answers ends the start as no display does: one line that
+// names it and the headless ways, exit 1; no fallback on a driver that draws off screen.
+TEST(WindowedRunTest, ADisplayThatCannotBeOpenedEndsTheStartInOneLine)
+{
+    struct Case {
+        std::vector<std::string> environment;
+        const char* names;
+    };
+    const std::vector<Case> cases = {
+        {{"DISPLAY=:987"}, "DISPLAY=:987"},
+        {{"WAYLAND_DISPLAY=tavro-no-such-display"}, "WAYLAND_DISPLAY=tavro-no-such-display"},
+        {{"DISPLAY=:987", "SDL_VIDEODRIVER=x11"}, "DISPLAY=:987"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names);
+        testsupport::TempDir dir;
+        std::vector<std::string> command = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+                                            "XDG_RUNTIME_DIR=" + dir.path().string()};
+        command.insert(command.end(), c.environment.begin(), c.environment.end());
+        command.insert(command.end(), {TAVRO_LITE_BINARY, "--data-dir", (dir.path() / "data").string()});
+        const auto result = testsupport::runProgram(command, "");
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_NE(result.err.find(std::string("the display ") + c.names + " cannot be opened"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("--screenshot"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("--drive"), std::string::npos) << result.err;
+    }
+}
+
 TEST(WindowedRunTest, ScreenshotDrawsTheScreenHeadlessIntoAPng)
 {
     testsupport::TempDir dir;
@@ -74,7 +103,9 @@ TEST(WindowedRunTest, TheDriversScreenshotCommandUsesTheSoftwareRenderer)
 TEST(WindowedRunTest, WindowOptionsAreCheckedAndListed)
 {
     const auto options = parseCommandLine({"--scale", "3", "--screenshot", "a.png", "--wait=1.5"});
-    EXPECT_EQ(options.scale, 3);
+    EXPECT_EQ(options.scale, 3.0f);
+    for (const auto& [text, scale] : std::vector<std::pair<std::string, float>>{{"0.5", 0.5f}, {"1.25", 1.25f}, {"8", 8.0f}, {"2.", 2.0f}})
+        EXPECT_EQ(parseCommandLine({"--scale", text}).scale, scale) << text;
     EXPECT_EQ(options.screenshot, std::filesystem::path("a.png"));
     EXPECT_EQ(options.wait, 1.5);
 
@@ -83,9 +114,14 @@ TEST(WindowedRunTest, WindowOptionsAreCheckedAndListed)
         const char* mentions;
     };
     const std::vector<Case> cases = {
-        {{"--scale", "0"}, "--scale: expected a whole number from 1 to 8"},
-        {{"--scale", "2.5"}, "--scale"},
+        {{"--scale", "0"}, "--scale: expected a number from 0.5 to 8"},
+        {{"--scale", "0.49"}, "--scale: expected a number from 0.5 to 8"},
+        {{"--scale", "8.01"}, "--scale"},
         {{"--scale", "nine"}, "--scale"},
+        {{"--scale", "1e1"}, "--scale"},
+        {{"--scale", "-1"}, "--scale"},
+        {{"--scale", "1.2.3"}, "--scale"},
+        {{"--scale", "."}, "--scale"},
         {{"--screenshot", "a.png", "--wait", "-1"}, "--wait: expected seconds"},
         {{"--screenshot", "a.png", "--wait", "nan"}, "--wait"},
         {{"--wait", "1"}, "--wait goes with --screenshot"},

@@ -115,6 +115,14 @@ nlohmann::json Driver::execute(std::string_view line)
             expectWords(words, 1, 1, "defaults");
             return defaults();
         }
+        if (command == "background") {
+            expectWords(words, 1, 1, "background");
+            return background();
+        }
+        if (command == "foreground") {
+            expectWords(words, 1, 1, "foreground");
+            return foreground();
+        }
         if (command == "screenshot") {
             // The file is the rest of the line, so a path may hold spaces.
             const auto start = line.find_first_not_of(" \t", line.find("screenshot") + 10);
@@ -135,6 +143,11 @@ nlohmann::json Driver::execute(std::string_view line)
     }
 }
 
+void Driver::expectForeground() const
+{
+    if (backend_.isInBackground()) throw CommandError{"the application is in the background (send foreground first)"};
+}
+
 nlohmann::json Driver::done()
 {
     backend_.runDue();
@@ -145,6 +158,7 @@ nlohmann::json Driver::done()
 nlohmann::json Driver::tap(const std::vector<std::string>& words)
 {
     expectWords(words, 3, 3, "tap X Y");
+    expectForeground();
     const ui::Point point{static_cast<float>(number(words[1], "X")), static_cast<float>(number(words[2], "Y"))};
     auto window = windowOrError();
     window->touchBegan(point);
@@ -156,6 +170,7 @@ nlohmann::json Driver::tap(const std::vector<std::string>& words)
 nlohmann::json Driver::drag(const std::vector<std::string>& words)
 {
     expectWords(words, 5, 6, "drag X1 Y1 X2 Y2 [STEPS]");
+    expectForeground();
     const double x1 = number(words[1], "X1"), y1 = number(words[2], "Y1");
     const double x2 = number(words[3], "X2"), y2 = number(words[4], "Y2");
     const long steps = words.size() == 6 ? wholeNumber(words[5], "STEPS") : kDefaultDragSteps;
@@ -199,6 +214,7 @@ nlohmann::json Driver::alert()
 nlohmann::json Driver::alertClick(const std::vector<std::string>& words)
 {
     expectWords(words, 2, 2, "alert-click INDEX");
+    expectForeground();
     const long index = wholeNumber(words[1], "INDEX");
     auto alert = topmostAlertOrError();
     if (index < 0 || index >= alert->numberOfButtons())
@@ -218,6 +234,18 @@ nlohmann::json Driver::sounds()
 nlohmann::json Driver::urls() { return {{"urls", backend_.urlsOpened()}}; }
 
 nlohmann::json Driver::defaults() { return {{"defaults", fnd::UserDefaults::standard().dictionaryRepresentation()}}; }
+
+nlohmann::json Driver::background()
+{
+    backend_.enterBackground();
+    return done();
+}
+
+nlohmann::json Driver::foreground()
+{
+    backend_.enterForeground();
+    return done();
+}
 
 nlohmann::json Driver::screenshot(std::string_view file)
 {

@@ -23,6 +23,11 @@ namespace headless {
 //   sounds                     {"sounds": [{"name":..., "time":...}, ...]} every play so far
 //   urls                       {"urls": [...]} every URL opened so far
 //   defaults                   {"defaults": {...}} the user defaults as the application holds them
+//   background                 the application leaves the foreground, as a minimised window:
+//                              nothing fires or is delivered, and `wait` moves only the wall
+//                              time, the driver's time standing still; tap, drag and
+//                              alert-click are refused meanwhile          -> {"ok":true,"time":T}
+//   foreground                 back to the foreground; what is due runs  -> {"ok":true,"time":T}
 //   screenshot FILE            {"ok":true,"file":FILE}, or {"error":"no renderer"} without one
 //   quit                       {"ok":true}; the application terminates and the driver stops
 //
@@ -50,9 +55,12 @@ private:
     nlohmann::json sounds();
     nlohmann::json urls();
     nlohmann::json defaults();
+    nlohmann::json background();
+    nlohmann::json foreground();
     nlohmann::json screenshot(std::string_view file);
     nlohmann::json quit();
     nlohmann::json done();
+    void expectForeground() const;
 
     HeadlessBackend& backend_;
     bool finished_ = false;

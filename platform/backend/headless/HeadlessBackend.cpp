@@ -30,10 +30,32 @@ bool HeadlessBackend::launch(std::shared_ptr<ui::ApplicationDelegate> delegate, 
     return answer;
 }
 
+void HeadlessBackend::enterBackground()
+{
+    if (inBackground_) return;
+    inBackground_ = true;
+    ui::Application::shared().enterBackground();
+    fnd::RunLoop::main().suspend();
+}
+
+void HeadlessBackend::enterForeground()
+{
+    if (!inBackground_) return;
+    inBackground_ = false;
+    ui::Application::shared().enterForeground();
+    fnd::RunLoop::main().resume();
+    runDue();
+}
+
 void HeadlessBackend::runFor(double seconds) { runUntil(clock_->monotonic() + seconds); }
 
 void HeadlessBackend::runUntil(double time)
 {
+    if (inBackground_) {
+        if (time > clock_->monotonic())
+            clock_->setWallTime(clock_->timeIntervalSinceReferenceDate() + (time - clock_->monotonic()));
+        return;
+    }
     // Stops at each moment something falls due, to notice alerts as they come up.
     auto& loop = fnd::RunLoop::main();
     for (;;) {
@@ -72,6 +94,9 @@ void HeadlessBackend::runDue()
 
 void HeadlessBackend::terminate()
 {
+    // What the application schedules as it ends still runs.
+    inBackground_ = false;
+    fnd::RunLoop::main().resume();
     ui::Application::shared().terminate();
     runDue();
 }

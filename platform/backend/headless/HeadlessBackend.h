@@ -44,15 +44,24 @@ public:
 
     // Launches the application with the delegate, then runs what is due at once.
     bool launch(std::shared_ptr<ui::ApplicationDelegate> delegate, const ui::LaunchOptions& options = {});
+    // Sends the application to the background (a minimised window): its state becomes
+    // background and the run loop is suspended, so nothing fires and nothing is delivered.
+    void enterBackground();
+    // Back to the foreground (willEnterForeground, state active), then the run loop resumes
+    // and runs what is due. Nothing happens when the application is not in the background.
+    void enterForeground();
+    bool isInBackground() const { return inBackground_; }
+
     // Moves the clock forward by `seconds`, running every timer, delayed call and animation end
-    // that falls due, each at its own time.
+    // that falls due, each at its own time. In the background the monotonic time stands still
+    // (the suspended time is not counted) and only the wall time moves on.
     void runFor(double seconds);
     // The same up to a monotonic time (nothing happens for a time already past).
     void runUntil(double monotonicTime);
     // Runs what is due now without moving the clock, and what that schedules for the next
     // turns (up to 100 turns).
     void runDue();
-    // Ends the application (willTerminate).
+    // Ends the application (willTerminate), from the background too.
     void terminate();
 
     const std::vector<media::PlayedSound>& soundsPlayed() const { return sounds_->plays(); }
@@ -68,6 +77,7 @@ private:
     std::shared_ptr<media::SoundRecorder> sounds_;
     std::vector<ShownAlert> alerts_;
     std::vector<std::weak_ptr<ui::AlertView>> seenAlerts_;
+    bool inBackground_ = false;
 };
 
 } // namespace headless

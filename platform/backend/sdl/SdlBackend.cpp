@@ -25,29 +25,43 @@
 namespace sdl {
 
 namespace {
-// Room for the window manager's title bar and frame, which the usable bounds do not count.
-constexpr int kFrameAllowance = 48;
-constexpr int kMaxScale = 8;
+// Points the content moves for one notch of the mouse wheel.
+constexpr float kWheelStep = 40;
 
 bool isSet(const char* name)
 {
     const char* value = std::getenv(name);
     return value && *value;
 }
+
+// The display variables that are set, as "DISPLAY=:0" and "WAYLAND_DISPLAY=wayland-0".
+std::string displayNames()
+{
+    std::string names;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!isSet(name)) continue;
+        if (!names.empty()) names += " or ";
+        names += std::string(name) + "=" + std::getenv(name);
+    }
+    return names.empty() ? std::string("no display variable") : names;
+}
+
+// SDL's reason on one line.
+std::string sdlError()
+{
+    std::string error = SDL_GetError();
+    for (char& c : error)
+        if (c == '\n' || c == '\r') c = ' ';
+    return error.empty() ? std::string("no reason given") : error;
+}
+
+bool showsNoWindow(const std::string& driver) { return driver == "dummy" || driver == "offscreen" || driver == "evdev"; }
 } // namespace
 
 std::optional<std::string> SdlBackend::missingDisplay()
 {
     if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("SDL_VIDEODRIVER")) return std::nullopt;
     return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
-}
-
-int SdlBackend::fittingScale(float pointsWide, float pointsHigh, int usableWidth, int usableHeight)
-{
-    if (pointsWide <= 0 || pointsHigh <= 0) return 1;
-    const int across = static_cast<int>(static_cast<float>(usableWidth) / pointsWide);
-    const int down = static_cast<int>(static_cast<float>(usableHeight - kFrameAllowance) / pointsHigh);
-    return std::clamp(std::min(across, down), 1, kMaxScale);
 }
 
 SdlBackend::SdlBackend() = default;
@@ -69,44 +83,98 @@ std::string SdlBackend::videoDriver() const
     return name ? name : "";
 }
 
-std::optional<std::string> SdlBackend::openWindow(const std::string& title, int scale)
+std::optional<std::string> SdlBackend::openWindow(const std::string& title, float scale)
 {
     // A click that brings the window forward also reaches the game.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("SDL cannot start its video: ") + SDL_GetError();
+    // Only drivers that show a window count: SDL would otherwise fall back on one that draws
+    // off screen, and the game would run where no one sees it. SDL_VIDEODRIVER, when set,
+    // overrides this hint (the tests ask for the dummy driver so).
+    const bool driverAsked = isSet("SDL_VIDEODRIVER");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return "the display " + displayNames() + " cannot be opened (SDL: " + sdlError() + ")";
     videoStarted_ = true;
+    const std::string driver = videoDriver();
+    if (showsNoWindow(driver) && !driverAsked)
+        return "the display " + displayNames() + " cannot be opened (only SDL's " + driver + " video driver started)";
     // These drivers deliver no input, and SDL can only poll them; the run loop's own wait
     // serves instead.
-    const std::string driver = videoDriver();
-    pollsForEvents_ = driver == "dummy" || driver == "offscreen" || driver == "evdev";
+    pollsForEvents_ = showsNoWindow(driver);
 
     const ui::Screen* screen = ui::Screen::mainScreen();
-    const ui::Size points = screen ? screen->bounds().size : ui::Size{320, 568};
+    screenPoints_ = screen ? screen->bounds().size : ui::Size{320, 568};
     if (scale <= 0) {
         SDL_Rect usable{0, 0, 0, 0};
-        scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? fittingScale(points.width, points.height, usable.w, usable.h) : 1;
+        scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? fittingScale(screenPoints_.width, screenPoints_.height, usable.w, usable.h) : 1;
     }
-    scale_ = std::clamp(scale, 1, kMaxScale);
-    const int width = static_cast<int>(std::lround(points.width * static_cast<float>(scale_)));
-    const int height = static_cast<int>(std::lround(points.height * static_cast<float>(scale_)));
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
-    if (!window_) return std::string("SDL cannot open a window: ") + SDL_GetError();
+    scale = std::clamp(scale, kMinScale, kMaxScale);
+    const int width = static_cast<int>(std::lround(screenPoints_.width * scale));
+    const int height = static_cast<int>(std::lround(screenPoints_.height * scale));
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    if (!window_) return std::string("SDL cannot open a window: ") + sdlError();
+    // Smaller than a quarter of the screen's points the game cannot be played.
+    SDL_SetWindowMinimumSize(window_, static_cast<int>(screenPoints_.width / 4), static_cast<int>(screenPoints_.height / 4));
     setWindowIconFromBundle(window_);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return std::string("SDL cannot draw into the window: ") + SDL_GetError();
+    if (!renderer_) return std::string("SDL cannot draw into the window: ") + sdlError();
     painter_ = std::make_unique<Painter>(renderer_);
+    placeScreenInWindow();
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    fnd::logf("Window of %d x %d pixels (scale %d), drawn by SDL's %s renderer on %s", width, height, scale_,
-              info.name ? info.name : "unknown", driver.c_str());
+    fnd::logf("Window of %d x %d pixels (scale %g), drawn by SDL's %s renderer on %s", width, height,
+              static_cast<double>(placement_.scale), info.name ? info.name : "unknown", driver.c_str());
 
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_);
     frameInterval_ = frameInterval(SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0);
     wakeEvent_ = SDL_RegisterEvents(1);
+    // Making the renderer may hide and show the window again; those steps of its setup are no
+    // spell in the background. The first frame is drawn whatever came.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     return std::nullopt;
+}
+
+void SdlBackend::placeScreenInWindow()
+{
+    int pixelsWide = 0, pixelsHigh = 0, windowWide = 0, windowHigh = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &pixelsWide, &pixelsHigh);
+    if (window_) SDL_GetWindowSize(window_, &windowWide, &windowHigh);
+    if (pixelsWide <= 0 || pixelsHigh <= 0) return;
+    placement_ = placeScreen(screenPoints_, pixelsWide, pixelsHigh);
+    pixelsPerWindowUnit_ = windowWide > 0 ? static_cast<float>(pixelsWide) / static_cast<float>(windowWide) : 1.0f;
+}
+
+ui::Point SdlBackend::pointAt(int windowX, int windowY)
+{
+    const ui::Point point = placement_.toPoints(static_cast<float>(windowX) * pixelsPerWindowUnit_,
+                                                static_cast<float>(windowY) * pixelsPerWindowUnit_);
+    lastX_ = point.x;
+    lastY_ = point.y;
+    return point;
+}
+
+void SdlBackend::suspend()
+{
+    if (minimized_) return;
+    minimized_ = true;
+    endTouch();
+    ui::Application::shared().enterBackground();
+    fnd::RunLoop::main().suspend();
+    if (clock_) clock_->suspend();
+}
+
+void SdlBackend::wake()
+{
+    if (!minimized_) return;
+    minimized_ = false;
+    if (clock_) clock_->resume();
+    ui::Application::shared().enterForeground();
+    fnd::RunLoop::main().resume();
 }
 
 int SdlBackend::run(std::shared_ptr<ui::ApplicationDelegate> delegate, const ui::LaunchOptions& options)
@@ -122,6 +190,9 @@ int SdlBackend::run(std::shared_ptr<ui::ApplicationDelegate> delegate, const ui:
             SDL_PushEvent(&wake);
         });
     }
+    // The loop's time stands still while the application is suspended.
+    clock_ = std::make_shared<fnd::SuspendableClock>(std::make_shared<fnd::SystemClock>());
+    fnd::setClock(clock_);
     sound_ = std::make_shared<SdlSoundPlayer>();
     media::setSoundPlayer(sound_);
     auto& application = ui::Application::shared();
@@ -135,12 +206,15 @@ int SdlBackend::run(std::shared_ptr<ui::ApplicationDelegate> delegate, const ui:
         const double now = clock.monotonic();
         const bool moving = moving_ || ui::hasRunningAnimations();
         const double nextFrame = lastFrame + frameInterval_;
-        const int wait = redraw != Redraw::No ? 0 : waitMilliseconds(now, loop.nextFireTime(), moving, nextFrame);
+        // Suspended, it sleeps until the window comes back.
+        const int wait = minimized_ ? -1 : redraw != Redraw::No ? 0 : waitMilliseconds(now, loop.nextFireTime(), moving, nextFrame);
 
         SDL_Event event;
         bool got = false;
         if (pollsForEvents_) {
-            if (wait != 0) loop.waitAndRun(wait < 0 ? 3600.0 : wait / 1000.0);
+            // A polled driver is looked at now and then while suspended: only it can end that.
+            constexpr double kSuspendedPoll = 0.05;
+            if (wait != 0) loop.waitAndRun(minimized_ ? kSuspendedPoll : wait < 0 ? 3600.0 : wait / 1000.0);
             got = SDL_PollEvent(&event) != 0;
             if (wait != 0) redraw = std::max(redraw, Redraw::IfChanged);
         } else if (wait < 0) {
@@ -176,8 +250,13 @@ int SdlBackend::run(std::shared_ptr<ui::ApplicationDelegate> delegate, const ui:
         }
     }
     endTouch();
+    // What the application schedules as it ends still runs, also when it ends minimised.
+    if (clock_) clock_->resume();
+    loop.resume();
     application.terminate();
     loop.runDue();
+    fnd::setClock(nullptr);
+    clock_.reset();
     return 0;
 }
 
@@ -188,59 +267,71 @@ void SdlBackend::endTouch()
     if (auto window = ui::Application::shared().keyWindow()) window->touchEnded({lastX_, lastY_});
 }
 
+SdlBackend::Redraw SdlBackend::handleWindowEvent(std::uint8_t event)
+{
+    switch (event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        quit_ = true;
+        return Redraw::No;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        suspend();
+        return Redraw::No;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        wake();
+        return Redraw::Always;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // A finger that was down when the window lost the mouse is lifted where it was.
+        endTouch();
+        return Redraw::IfChanged;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+        placeScreenInWindow();
+        return Redraw::Always;
+    case SDL_WINDOWEVENT_EXPOSED:
+        return Redraw::Always; // the window's pixels were lost
+    default:
+        return Redraw::No;
+    }
+}
+
 SdlBackend::Redraw SdlBackend::handle(const SDL_Event& event)
 {
-    auto point = [this](int x, int y) {
-        lastX_ = static_cast<float>(x) / static_cast<float>(scale_);
-        lastY_ = static_cast<float>(y) / static_cast<float>(scale_);
-        return ui::Point{lastX_, lastY_};
-    };
     switch (event.type) {
     case SDL_QUIT:
         quit_ = true;
         return Redraw::No;
     case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            quit_ = true;
-            return Redraw::No;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            endTouch();
-            if (!minimized_) ui::Application::shared().enterBackground();
-            minimized_ = true;
-            return Redraw::No;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-            if (minimized_) ui::Application::shared().enterForeground();
-            minimized_ = false;
-            return Redraw::Always;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            // A finger that was down when the window lost the mouse is lifted where it was.
-            endTouch();
-            return Redraw::IfChanged;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED:
-            return Redraw::Always; // the window's pixels were lost
-        default:
-            return Redraw::No;
-        }
+        return handleWindowEvent(event.window.event);
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button != SDL_BUTTON_LEFT || fingerDown_) return Redraw::No;
         if (auto window = ui::Application::shared().keyWindow()) {
             fingerDown_ = true;
-            window->touchBegan(point(event.button.x, event.button.y));
+            window->touchBegan(pointAt(event.button.x, event.button.y));
         }
         return Redraw::IfChanged;
     case SDL_MOUSEMOTION:
         if (!fingerDown_) return Redraw::No;
-        if (auto window = ui::Application::shared().keyWindow()) window->touchMoved(point(event.motion.x, event.motion.y));
+        if (auto window = ui::Application::shared().keyWindow()) window->touchMoved(pointAt(event.motion.x, event.motion.y));
         return Redraw::IfChanged;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button != SDL_BUTTON_LEFT || !fingerDown_) return Redraw::No;
-        point(event.button.x, event.button.y);
+        pointAt(event.button.x, event.button.y);
         endTouch();
         return Redraw::IfChanged;
+    case SDL_MOUSEWHEEL: {
+        auto window = ui::Application::shared().keyWindow();
+        if (!window || minimized_) return Redraw::No;
+        // Turned away from the player (y > 0) the wheel shows what lies above; a flipped
+        // wheel reports the other way round.
+        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        const ui::Point delta{event.wheel.preciseX * flip * kWheelStep, -event.wheel.preciseY * flip * kWheelStep};
+        const ui::Point at = placement_.toPoints(static_cast<float>(event.wheel.mouseX) * pixelsPerWindowUnit_,
+                                                 static_cast<float>(event.wheel.mouseY) * pixelsPerWindowUnit_);
+        return window->scrollWheel(at, delta) ? Redraw::IfChanged : Redraw::No;
+    }
     default:
         // The wake-up of a posted task: the run loop runs it next.
         return Redraw::No;
@@ -253,7 +344,7 @@ void SdlBackend::drawFrame()
     if (!window || !painter_) return;
     const double now = fnd::clock().monotonic();
     ViewPainter viewPainter(*painter_);
-    moving_ = viewPainter.paint(*window, static_cast<float>(scale_), now).moving;
+    moving_ = viewPainter.paint(*window, placement_.toPixels(), now).moving;
     shownSignature_ = frameSignature(*window, now);
     SDL_RenderPresent(renderer_);
     ++frames_;

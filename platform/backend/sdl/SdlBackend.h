@@ -6,8 +6,13 @@
 #include <string>
 
 #include "platform/backend/sdl/ViewPainter.h"
+#include "platform/backend/sdl/WindowFit.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/LaunchOptions.h"
+
+namespace fnd {
+class SuspendableClock;
+}
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -18,20 +23,21 @@ namespace sdl {
 class Painter;
 class SdlSoundPlayer;
 
-// What a player runs: one SDL window the size of the device's screen times a whole scale,
-// the left mouse button as one finger, the view tree drawn into it, sounds through SDL audio.
-// The loop sleeps until the next event or the run loop's next item, so an idle screen costs no
-// CPU; while anything moves it draws at the display's rate. After input or timers it draws
-// only when the picture changed (frameSignature). Closing the window ends the application
-// (willTerminate). One at a time per process.
+// What a player runs: one SDL window the size of the device's screen times a scale, the left
+// mouse button as one finger, the wheel for scroll views, the view tree drawn into it at the
+// window's real pixel size, sounds through SDL audio. The player may resize the window; the
+// screen keeps its aspect ratio inside it (ScreenPlacement). The loop sleeps until the next
+// event or the run loop's next item, so an idle screen costs no CPU; while anything moves it
+// draws at the display's rate. After input or timers it draws only when the picture changed
+// (frameSignature). A minimised or hidden window suspends the application: it goes to the
+// background, the run loop is suspended and the loop's time stands still (SuspendableClock),
+// nothing is drawn and the process sleeps until the window comes back. Closing the window
+// ends the application (willTerminate). One at a time per process.
 class SdlBackend {
 public:
     // Why no window can open here, or none: neither DISPLAY nor WAYLAND_DISPLAY is set (and
     // SDL_VIDEODRIVER names no driver of its own).
     static std::optional<std::string> missingDisplay();
-    // The largest whole scale at which `points` fits within `usable` pixels (at least 1),
-    // leaving room for the window's title bar.
-    static int fittingScale(float pointsWide, float pointsHigh, int usableWidth, int usableHeight);
 
     SdlBackend();
     ~SdlBackend();
@@ -39,10 +45,12 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     // Starts SDL's video and opens the window for the main screen, titled `title`, at `scale`
-    // pixels per point (0: the largest whole scale that fits the display). Answers what went
-    // wrong, or none.
-    std::optional<std::string> openWindow(const std::string& title, int scale);
-    int scale() const { return scale_; }
+    // pixels per point (0: fittingScale for the display). Only the drivers that show a window
+    // (X11, Wayland) are tried unless SDL_VIDEODRIVER names one. Answers what went wrong, in
+    // one line naming the display, or none.
+    std::optional<std::string> openWindow(const std::string& title, float scale);
+    // Pixels per point the screen is drawn at now (it follows the window's size).
+    float scale() const { return placement_.scale; }
     std::string videoDriver() const;
 
     // Installs the SDL sound player, the desktop URL opener and the loop's wake-up, launches
@@ -60,8 +68,16 @@ private:
     // What an event asks of the loop.
     enum class Redraw { No, IfChanged, Always };
     Redraw handle(const SDL_Event& event);
+    Redraw handleWindowEvent(std::uint8_t event);
     void drawFrame();
     void endTouch();
+    // Where the screen lies in the window now, from the renderer's output size.
+    void placeScreenInWindow();
+    ui::Point pointAt(int windowX, int windowY);
+    // A minimised or hidden window: the application goes to the background and stands still.
+    void suspend();
+    // The window is back: the application returns to the foreground, then the loop resumes.
+    void wake();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -69,7 +85,10 @@ private:
     std::shared_ptr<SdlSoundPlayer> sound_;
     bool videoStarted_ = false;
     bool pollsForEvents_ = false;
-    int scale_ = 1;
+    ScreenPlacement placement_;
+    ui::Size screenPoints_{320, 568};
+    float pixelsPerWindowUnit_ = 1; // output pixels per mouse coordinate (high-density displays)
+    std::shared_ptr<fnd::SuspendableClock> clock_;
     double frameInterval_ = 1.0 / 60;
     std::uint32_t wakeEvent_ = 0;
     bool quit_ = false;

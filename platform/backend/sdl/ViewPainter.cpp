@@ -69,6 +69,18 @@ FrameReport ViewPainter::paint(const ui::Window& window, float scale, double now
     return report_;
 }
 
+FrameReport ViewPainter::paint(const ui::Window& window, const ui::Transform& toPixels, double now)
+{
+    now_ = now;
+    report_ = {};
+    painter_.beginFrame(ui::Color::black());
+    painter_.pushClip(window.bounds(), toPixels);
+    if (!painter_.isClippedAway()) paintView(window, Context{toPixels, 1, true});
+    painter_.popClip();
+    painter_.endFrame();
+    return report_;
+}
+
 void ViewPainter::paintView(const ui::View& view, const Context& parent)
 {
     if (view.isHidden()) return;

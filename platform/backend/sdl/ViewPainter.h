@@ -39,6 +39,9 @@ public:
 
     // Draws the window at `scale` pixels per point as it looks at monotonic time `now`.
     FrameReport paint(const ui::Window& window, float scale, double now);
+    // Draws the window through `toPixels` (points to the output's pixels, a scale and a move)
+    // and nothing outside the window's bounds: the rest of the output stays black.
+    FrameReport paint(const ui::Window& window, const ui::Transform& toPixels, double now);
 
 private:
     struct Context {

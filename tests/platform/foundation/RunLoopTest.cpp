@@ -194,3 +194,99 @@ TEST_F(RunLoopTest, WorkReschedulingItselfAtOneInstantStopsWithAnErrorInsteadOfH
 }
 
 } // namespace
+
+namespace {
+
+class SuspendedRunLoopTest : public ManualLoopTest {};
+
+// Suspended from 0.25 s to 5.25 s: a repeating timer of 0.1 s, a delayed call due at 0.5 s and
+// a task posted from another thread all wait; on resume each runs once, in the usual order.
+TEST_F(SuspendedRunLoopTest, NothingFiresWhileSuspendedAndATimerResumesWithOneCollapsedTick)
+{
+    auto& loop = fnd::RunLoop::main();
+    std::vector<std::string> log;
+    auto timer = fnd::Timer::scheduledTimer(0.1, true, [&](fnd::Timer&) { log.push_back("tick@" + std::to_string(now())); });
+    auto target = std::make_shared<int>(0);
+    loop.performAfter(0.5, target, "later", {}, [&] { log.push_back("delayed"); });
+    runFor(0.25);
+    ASSERT_EQ(log.size(), 2u);
+
+    loop.suspend();
+    std::thread([&] { loop.post([&] { log.push_back("posted"); }); }).join();
+    loop.performNextTurn([&] { log.push_back("next turn"); });
+    runFor(5.0);
+    EXPECT_EQ(loop.runDue(), 0u);
+    loop.waitAndRun(0.001);
+    EXPECT_EQ(log.size(), 2u) << "nothing ran while suspended";
+    EXPECT_LT(loop.nextFireTime(), 0) << "a suspended loop has nothing to wake a backend for";
+
+    loop.resume();
+    loop.runDue();
+    EXPECT_EQ(log, (std::vector<std::string>{"tick@0.100000", "tick@0.200000", "next turn", "tick@5.250000", "delayed",
+                                             "posted"}))
+        << "fifty missed ticks fire once; the overdue call and the waiting work run once each, in time order";
+    log.clear();
+    runFor(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"tick@5.300000"})) << "then on the timer's own schedule";
+    timer->invalidate();
+}
+
+TEST_F(SuspendedRunLoopTest, OnASuspendableClockTheTimerTakesUpWhereItStoppedWithNoTickLost)
+{
+    auto& loop = fnd::RunLoop::main();
+    auto suspendable = std::make_shared<fnd::SuspendableClock>(clock);
+    fnd::setClock(suspendable);
+    int ticks = 0;
+    auto timer = fnd::Timer::scheduledTimer(0.1, true, [&](fnd::Timer&) { ++ticks; });
+    clock->advance(0.25);
+    loop.runDue();
+    loop.runDue();
+    ASSERT_EQ(ticks, 1) << "late by a tick and a half: once";
+
+    const double wallBefore = suspendable->timeIntervalSinceReferenceDate();
+    loop.suspend();
+    suspendable->suspend();
+    clock->advance(10.0);
+    EXPECT_DOUBLE_EQ(suspendable->monotonic(), 0.25) << "the loop's time stands still";
+    EXPECT_DOUBLE_EQ(suspendable->timeIntervalSinceReferenceDate(), wallBefore + 10.0) << "the wall time goes on";
+    suspendable->resume();
+    loop.resume();
+    loop.runDue();
+    EXPECT_EQ(ticks, 1) << "the suspended time is not counted: no tick is due";
+    clock->advance(0.05);
+    loop.runDue();
+    EXPECT_EQ(ticks, 2) << "the next tick comes 0.05 s after the resume, where it stood";
+    EXPECT_NEAR(suspendable->monotonic(), 0.3, 1e-9);
+    timer->invalidate();
+    fnd::setClock(clock);
+}
+
+TEST(SuspendableClockTest, EverySpellIsLeftOutOfTheMonotonicTimeAndNoneOfTheWallTime)
+{
+    auto inner = std::make_shared<fnd::ManualClock>(1000.0);
+    fnd::SuspendableClock clock(inner);
+    struct Step {
+        bool suspend;
+        double advance;
+        double monotonic;
+        double wall;
+    };
+    const Step steps[] = {
+        {false, 2.0, 2.0, 1002.0},
+        {true, 5.0, 2.0, 1007.0},
+        {true, 1.0, 2.0, 1008.0}, // a second suspend changes nothing
+        {false, 0.5, 2.5, 1008.5},
+        {true, 3.0, 2.5, 1011.5},
+        {false, 1.0, 3.5, 1012.5},
+    };
+    for (const auto& step : steps) {
+        if (step.suspend) clock.suspend();
+        else clock.resume();
+        inner->advance(step.advance);
+        EXPECT_EQ(clock.isSuspended(), step.suspend);
+        EXPECT_DOUBLE_EQ(clock.monotonic(), step.monotonic);
+        EXPECT_DOUBLE_EQ(clock.timeIntervalSinceReferenceDate(), step.wall);
+    }
+}
+
+} // namespace

@@ -117,6 +117,49 @@ TEST_F(ControlTest, ScrollViewDragsItsContentWithinTheContentSize)
     EXPECT_EQ(scroll->contentOffset().y, 2160 - 400);
 }
 
+// A scroll view inside a scroll view: the wheel moves the nearest one under the pointer, and the
+// outer one once the inner one is at its end; never past the content.
+TEST_F(ControlTest, TheMouseWheelScrollsTheScrollViewUnderThePointerWithinItsContent)
+{
+    auto outer = View::make<ui::ScrollView>(Rect{0, 50, 320, 400});
+    outer->setContentSize({320, 1000});
+    auto inner = View::make<ui::ScrollView>(Rect{0, 0, 320, 200});
+    inner->setContentSize({320, 300});
+    auto row = View::make(Rect{0, 0, 320, 60});
+    inner->addSubview(row);
+    outer->addSubview(inner);
+    window->addSubview(outer);
+    auto banner = View::make(Rect{0, 0, 320, 50});
+    window->addSubview(banner);
+
+    struct Step {
+        ui::Point at;
+        float dy;
+        bool scrolled;
+        float innerY, outerY;
+    };
+    const Step steps[] = {
+        {{100, 60}, 40, true, 40, 0},      // over the row in the inner view
+        {{100, 60}, -80, true, 0, 0},      // back up, stopped at the top
+        {{100, 60}, -40, false, 0, 0},     // at the top already: nothing moves
+        {{100, 60}, 200, true, 100, 0},    // to the inner view's end
+        {{100, 60}, 40, true, 100, 40},    // then the outer view takes the wheel
+        {{100, 400}, 2000, true, 100, 600}, // not past the outer content
+        {{100, 20}, 40, false, 100, 600},  // over the banner: no scroll view there
+        {{100, 500}, 40, false, 100, 600}, // outside every view
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.at.y) + " by " + std::to_string(step.dy));
+        EXPECT_EQ(window->scrollWheel(step.at, {0, step.dy}), step.scrolled);
+        EXPECT_EQ(inner->contentOffset().y, step.innerY);
+        EXPECT_EQ(outer->contentOffset().y, step.outerY);
+    }
+
+    outer->setScrollEnabled(false);
+    EXPECT_FALSE(window->scrollWheel({100, 400}, {0, -40})) << "a scroll view that does not scroll ignores the wheel";
+    EXPECT_EQ(outer->contentOffset().y, 600);
+}
+
 TEST_F(ControlTest, ActivityIndicatorHidesWhenStopped)
 {
     ui::ActivityIndicatorView busy;

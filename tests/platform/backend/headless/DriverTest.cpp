@@ -8,6 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/SystemSound.h"
 #include "platform/ui/AlertView.h"
@@ -233,6 +234,32 @@ TEST_F(DriverTest, WaitRunsWhatFallsDue)
     EXPECT_EQ(fired, 1);
 }
 
+TEST_F(DriverTest, InTheBackgroundNothingFiresAndTheClockStandsStillUntilTheForeground)
+{
+    std::vector<double> ticks;
+    auto timer = fnd::Timer::scheduledTimer(0.5, true, [&](fnd::Timer&) { ticks.push_back(backend->now()); });
+    run("wait 0.75");
+    ASSERT_EQ(ticks.size(), 1u);
+    const double wallBefore = fnd::timeIntervalSinceReferenceDate();
+
+    EXPECT_EQ(run("background"), (json{{"ok", true}, {"time", 0.75}}));
+    EXPECT_EQ(ui::Application::shared().applicationState(), ui::ApplicationState::Background);
+    for (const char* line : {"tap 50 300", "drag 1 2 3 4", "alert-click 0"})
+        EXPECT_EQ(run(line), (json{{"error", "the application is in the background (send foreground first)"}})) << line;
+    EXPECT_TRUE(delegate->pad->events.empty()) << "a minimised window takes no touches";
+    EXPECT_EQ(run("wait 60"), (json{{"ok", true}, {"time", 0.75}})) << "the suspended time is not counted";
+    EXPECT_EQ(ticks.size(), 1u) << "no timer fires in the background";
+    EXPECT_DOUBLE_EQ(fnd::timeIntervalSinceReferenceDate(), wallBefore + 60) << "the wall time goes on";
+
+    EXPECT_EQ(run("foreground"), (json{{"ok", true}, {"time", 0.75}}));
+    EXPECT_EQ(ui::Application::shared().applicationState(), ui::ApplicationState::Active);
+    EXPECT_EQ(ticks.size(), 1u) << "the timer takes up where it stood";
+    run("wait 0.25");
+    EXPECT_EQ(ticks, (std::vector<double>{0.5, 1.0}));
+    EXPECT_EQ(run("foreground"), (json{{"ok", true}, {"time", 1.0}})) << "already there: nothing changes";
+    timer->invalidate();
+}
+
 TEST_F(DriverTest, ScreenshotsNeedARenderer)
 {
     EXPECT_EQ(run("screenshot /tmp/shot.png"), (json{{"error", "no renderer"}}));
@@ -270,6 +297,8 @@ TEST_F(DriverTest, BadCommandsAreAnsweredWithAnErrorAndTheDriverGoesOn)
         {"alert-click x", "INDEX: 'x' is not a whole number"},
         {"tree now", "usage: tree"},
         {"screenshot", "usage: screenshot FILE"},
+        {"background now", "usage: background"},
+        {"foreground 1", "usage: foreground"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

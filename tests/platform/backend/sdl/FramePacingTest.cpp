@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend/sdl/FramePacing.h"
-#include "platform/backend/sdl/SdlBackend.h"
 
 namespace {
 
@@ -37,27 +36,6 @@ TEST(FramePacingTest, FrameIntervalFollowsTheDisplayAndFallsBackTo60Hz)
     EXPECT_DOUBLE_EQ(sdl::frameInterval(144), 1.0 / 144);
     EXPECT_DOUBLE_EQ(sdl::frameInterval(0), 1.0 / 60);
     EXPECT_DOUBLE_EQ(sdl::frameInterval(1000), 1.0 / 60);
-}
-
-TEST(WindowScaleTest, LargestWholeScaleThatFitsTheUsableArea)
-{
-    struct Case {
-        float w, h;
-        int usableW, usableH;
-        int expected;
-    };
-    const Case cases[] = {
-        {320, 568, 1920, 1080, 1},  // 1136 rows do not fit 1080 less the title bar
-        {320, 568, 2560, 1440, 2},
-        {320, 480, 3840, 2160, 4},
-        {768, 1024, 1280, 1024, 1}, // too big even at 1: still 1
-        {320, 568, 10000, 10000, 8},
-        {0, 0, 1920, 1080, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.usableW) + "x" + std::to_string(c.usableH));
-        EXPECT_EQ(sdl::SdlBackend::fittingScale(c.w, c.h, c.usableW, c.usableH), c.expected);
-    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <thread>
 
 #include <SDL.h>
@@ -9,9 +10,11 @@
 #include "platform/backend/sdl/SdlSoundPlayer.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TempDir.h"
 
@@ -91,6 +94,80 @@ private:
     std::thread worker_;
 };
 
+void pushWindowEvent(SDL_WindowEventID id)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = static_cast<Uint8>(id);
+    SDL_PushEvent(&event);
+}
+
+// A repeating timer and a posted task while the window is minimised for a while: neither runs
+// until the window is restored; then willEnterForeground, the posted task, and the wheel.
+class MinimisedDelegate : public ui::ApplicationDelegate {
+public:
+    bool didFinishLaunchingWithOptions(ui::Application& app, const ui::LaunchOptions*) override
+    {
+        window_ = ui::View::make<ui::Window>(ui::Rect(0, 0, 320, 568));
+        scroll = ui::View::make<ui::ScrollView>(ui::Rect(0, 100, 320, 300));
+        scroll->setContentSize({320, 3000});
+        window_->addSubview(scroll);
+        window_->makeKeyAndVisible();
+        timer_ = fnd::Timer::scheduledTimer(0.01, true, [this, &app](fnd::Timer&) {
+            ++ticks;
+            if (app.applicationState() == ui::ApplicationState::Background) ++ticksInBackground;
+        });
+        fnd::RunLoop::main().performAfter(0.1, token_, "minimise", {}, [this, &app] {
+            pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+            worker_ = std::thread([this, &app] {
+                fnd::RunLoop::main().post([this, &app] {
+                    postedRan = true;
+                    postedInBackground = app.applicationState() == ui::ApplicationState::Background;
+                });
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+            });
+        });
+        return true;
+    }
+    void willEnterForeground(ui::Application&) override
+    {
+        ++foregrounds;
+        postedBeforeForeground = postedRan;
+        fnd::RunLoop::main().performAfter(0.05, token_, "wheel", {}, [] {
+            SDL_Event wheel{};
+            wheel.type = SDL_MOUSEWHEEL;
+            wheel.wheel.y = -2; // two notches towards the player: further down the content
+            wheel.wheel.preciseY = -2;
+            wheel.wheel.mouseX = 2 * 100;
+            wheel.wheel.mouseY = 2 * 200; // over the scroll view, in pixels at scale 2
+            wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+            SDL_PushEvent(&wheel);
+        });
+        fnd::RunLoop::main().performAfter(0.1, token_, "quit", {}, [] { pushQuit(); });
+    }
+    void willTerminate(ui::Application&) override
+    {
+        if (worker_.joinable()) worker_.join();
+        timer_->invalidate();
+    }
+    std::shared_ptr<ui::Window> window() const override { return window_; }
+
+    std::shared_ptr<ui::ScrollView> scroll;
+    int ticks = 0;
+    int ticksInBackground = 0;
+    int foregrounds = 0;
+    bool postedRan = false;
+    bool postedInBackground = false;
+    bool postedBeforeForeground = false;
+
+private:
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<fnd::Timer> timer_;
+    std::shared_ptr<int> token_ = std::make_shared<int>(0);
+    std::thread worker_;
+};
+
 class SdlBackendTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -126,6 +203,23 @@ TEST_F(SdlBackendTest, TheMouseIsOneFingerInPointsAndClosingTerminates)
     EXPECT_TRUE(delegate->terminated) << "closing the window ends the application";
     EXPECT_TRUE(delegate->soundPlayerWasSdl);
     EXPECT_EQ(dynamic_cast<sdl::SdlSoundPlayer*>(&media::soundPlayer()), nullptr) << "the player goes with the backend";
+}
+
+TEST_F(SdlBackendTest, AMinimisedWindowSuspendsTheApplicationUntilItIsRestored)
+{
+    auto delegate = std::make_shared<MinimisedDelegate>();
+    {
+        sdl::SdlBackend backend;
+        ASSERT_FALSE(backend.openWindow("Test", 2));
+        EXPECT_EQ(backend.run(delegate, {}), 0);
+    }
+    EXPECT_GT(delegate->ticks, 0);
+    EXPECT_EQ(delegate->ticksInBackground, 0) << "no timer fires while the window is minimised";
+    EXPECT_EQ(delegate->foregrounds, 1);
+    EXPECT_TRUE(delegate->postedRan);
+    EXPECT_FALSE(delegate->postedInBackground) << "posted work waits for the restore";
+    EXPECT_FALSE(delegate->postedBeforeForeground) << "the application is back in the foreground before the loop resumes";
+    EXPECT_EQ(delegate->scroll->contentOffset().y, 80) << "two notches of the wheel over the scroll view";
 }
 
 TEST(SdlDisplayTest, WithoutDisplayVariablesThereIsNoDisplay)
