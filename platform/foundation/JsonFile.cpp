@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/ResourceError.h"
 
 namespace fnd {
@@ -32,11 +33,12 @@ nlohmann::json readJsonFile(const std::filesystem::path& file)
     buffer << in.rdbuf();
     const std::string text = buffer.str();
     try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
+        return parseJson(text);
+    } catch (const JsonError& error) {
+        if (!error.byte()) throw ResourceError(file.string(), "", error.what());
         std::string what = error.what();
         if (auto pos = what.find("syntax error"); pos != std::string::npos) what = what.substr(pos);
-        throw ResourceError(file.string(), placeOf(text, error.byte > 0 ? error.byte - 1 : 0), what);
+        throw ResourceError(file.string(), placeOf(text, *error.byte() > 0 ? *error.byte() - 1 : 0), what);
     }
 }
 

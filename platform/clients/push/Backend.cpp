@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/ServiceAddress.h"
 #include "platform/foundation/URLConnection.h"
@@ -39,7 +40,7 @@ struct Receiver : fnd::URLConnectionDelegate {
             answer(nullptr, BackendError{status, "the push backend answered with status " + std::to_string(status)});
             return;
         }
-        auto json = nlohmann::json::parse(body, nullptr, false);
+        auto json = fnd::parseJsonOrNone(body, "the push backend's reply").value_or(nullptr);
         if (!json.is_object()) {
             answer(nullptr, BackendError{status, "the push backend's reply is not a JSON object"});
             return;

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/clients/social/Session.h"
+#include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/ServiceAddress.h"
 #include "platform/foundation/URLConnection.h"
@@ -42,7 +43,7 @@ GraphError graphErrorFromReply(long httpStatus, const std::string& body)
     GraphError error;
     error.httpStatus = httpStatus;
     error.message = "the social graph answered with status " + std::to_string(httpStatus);
-    const auto json = nlohmann::json::parse(body, nullptr, false);
+    const auto json = fnd::parseJsonOrNone(body, "the social graph's reply").value_or(nullptr);
     if (json.is_object() && json.contains("error") && json["error"].is_object()) {
         const auto& details = json["error"];
         if (details.contains("code") && details["code"].is_number_integer()) error.code = details["code"].get<long>();
@@ -72,7 +73,7 @@ struct GraphRequest::Receiver : fnd::URLConnectionDelegate {
     void connectionDidFinishLoading(fnd::URLConnection&) override
     {
         if (status >= 200 && status < 300) {
-            auto json = nlohmann::json::parse(body, nullptr, false);
+            auto json = fnd::parseJsonOrNone(body, "the social graph's reply").value_or(nullptr);
             if (json.is_object()) {
                 answer(json, std::nullopt);
                 return;
