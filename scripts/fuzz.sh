@@ -12,7 +12,7 @@ fi
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"
-targets=(fuzz_envelope_decode fuzz_scrambler_restore)
+targets=(fuzz_envelope_decode fuzz_scrambler_restore fuzz_bounded_json fuzz_json_files fuzz_json_replies_and_data fuzz_launch_options)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAVRO_FUZZ=ON -DTAVRO_BUILD_TESTS=OFF

@@ -33,6 +33,9 @@ nlohmann::json parseJson(std::string_view text)
         throw JsonError(tooDeepMessage(), std::nullopt, true);
     } catch (const nlohmann::json::parse_error& error) {
         throw JsonError(error.what(), error.byte, false);
+    } catch (const nlohmann::json::exception& error) {
+        // A number too large for a double ("1e999") is refused as out of range.
+        throw JsonError(error.what(), std::nullopt, false);
     }
 }
 

@@ -56,6 +56,7 @@ TEST(CommandLineTest, BadCommandLinesSayWhatIsWrong)
         {{"--setting", "=x"}, "KEY=VALUE"},
         {{"--launch-push", "{not json"}, "--launch-push: not valid JSON"},
         {{"--launch-push", "[1]"}, "expected a JSON object"},
+        {{"--launch-push", R"({"badge": 1e999})"}, "--launch-push: not valid JSON"},
         {{"--launch-local", "\"text\""}, "--launch-local: expected a JSON object"},
         {{"--os", ""}, "--os"},
     };

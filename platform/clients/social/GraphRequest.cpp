@@ -56,6 +56,17 @@ GraphError graphErrorFromReply(long httpStatus, const std::string& body)
     return error;
 }
 
+GraphAnswer graphAnswerFromReply(long httpStatus, const std::string& body)
+{
+    if (httpStatus < 200 || httpStatus >= 300) return {nlohmann::json(), graphErrorFromReply(httpStatus, body)};
+    auto json = fnd::parseJsonOrNone(body, "the social graph's reply").value_or(nullptr);
+    if (json.is_object()) return {std::move(json), std::nullopt};
+    GraphError error;
+    error.httpStatus = httpStatus;
+    error.message = "the social graph's reply is not a JSON object";
+    return {nlohmann::json(), error};
+}
+
 struct GraphRequest::Receiver : fnd::URLConnectionDelegate {
     explicit Receiver(GraphCompletion done) : completion(std::move(done)) {}
 
@@ -72,19 +83,8 @@ struct GraphRequest::Receiver : fnd::URLConnectionDelegate {
     }
     void connectionDidFinishLoading(fnd::URLConnection&) override
     {
-        if (status >= 200 && status < 300) {
-            auto json = fnd::parseJsonOrNone(body, "the social graph's reply").value_or(nullptr);
-            if (json.is_object()) {
-                answer(json, std::nullopt);
-                return;
-            }
-            GraphError error;
-            error.httpStatus = status;
-            error.message = "the social graph's reply is not a JSON object";
-            answer(nlohmann::json(), error);
-            return;
-        }
-        answer(nlohmann::json(), graphErrorFromReply(status, body));
+        const auto reply = graphAnswerFromReply(status, body);
+        answer(reply.result, reply.error);
     }
 
     void answer(const nlohmann::json& result, const std::optional<GraphError>& error)

@@ -80,6 +80,20 @@ TEST(BoundedJson, ASyntaxErrorKeepsTheParsersMessageAndTheByteWhereItWasFound)
     }
 }
 
+TEST(BoundedJson, ANumberBeyondADoublesRangeIsRefusedLikeMalformedText)
+{
+    for (const char* text : {"1e999", "[1, -2e400]", "{\"a\": 99e999e}"}) {
+        SCOPED_TRACE(text);
+        try {
+            fnd::parseJson(text);
+            ADD_FAILURE() << "accepted";
+        } catch (const fnd::JsonError& error) {
+            EXPECT_FALSE(error.tooDeep());
+        }
+        EXPECT_FALSE(fnd::parseJsonOrNone(text, "the test reply"));
+    }
+}
+
 TEST(BoundedJson, TheRefusingFormLogsOneLineNamingTheSourceOnlyForADeepValue)
 {
     std::vector<std::string> lines;
