@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/IsoTime.h"
+#include "platform/foundation/BoundedJson.h"
 
 namespace app {
 
@@ -19,8 +20,8 @@ nlohmann::json jsonObjectOption(const char* option, const std::string& value)
 {
     nlohmann::json parsed;
     try {
-        parsed = nlohmann::json::parse(value);
-    } catch (const nlohmann::json::parse_error& error) {
+        parsed = fnd::parseJson(value);
+    } catch (const fnd::JsonError& error) {
         throw UsageError(std::string(option) + ": not valid JSON: " + error.what());
     }
     if (!parsed.is_object()) throw UsageError(std::string(option) + ": expected a JSON object");

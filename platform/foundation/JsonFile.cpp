@@ -1,6 +1,6 @@
 #include "platform/foundation/JsonFile.h"
 
-
+#include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/ResourceError.h"
 
 namespace fnd {
@@ -28,11 +28,12 @@ nlohmann::json readJsonFile(const std::filesystem::path& file, const FileReadOpt
     if (!read.ok()) throw ResourceError(file.string(), "", read.outcome == FileReadOutcome::Missing ? "cannot be read" : read.problem());
     const std::string text = std::move(read.text);
     try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
+        return parseJson(text);
+    } catch (const JsonError& error) {
+        if (!error.byte()) throw ResourceError(file.string(), "", error.what());
         std::string what = error.what();
         if (auto pos = what.find("syntax error"); pos != std::string::npos) what = what.substr(pos);
-        throw ResourceError(file.string(), placeOf(text, error.byte > 0 ? error.byte - 1 : 0), what);
+        throw ResourceError(file.string(), placeOf(text, *error.byte() > 0 ? *error.byte() - 1 : 0), what);
     }
 }
 

@@ -12,8 +12,8 @@ namespace fnd {
 inline constexpr std::size_t kResourceFileLimit = 1u << 20;
 
 // Reads a JSON file; a file that is missing, unreadable, not a regular file (a FIFO or a device
-// is never read), larger than the limit or malformed throws ResourceError naming the file and,
-// for a syntax error, the line and column.
+// is never read), larger than the limit, malformed or nested deeper than kMaxJsonDepth throws
+// ResourceError naming the file and, for a syntax error, the line and column.
 nlohmann::json readJsonFile(const std::filesystem::path& file,
                             const FileReadOptions& options = {.followLinks = true, .limit = kResourceFileLimit});
 

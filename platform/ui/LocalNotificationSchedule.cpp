@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/DataFile.h"
-
 #include "platform/ui/DataFolderFile.h"
 
 namespace ui {
@@ -21,7 +21,7 @@ void LocalNotificationSchedule::load()
     std::string problem = read.problem();
     if (text) {
         try {
-            const auto json = nlohmann::json::parse(*text);
+            const auto json = fnd::parseJson(*text);
             if (!json.is_object() || !json.contains("scheduled") || !json["scheduled"].is_array())
                 throw std::invalid_argument("expected an object with the array \"scheduled\"");
             std::vector<LocalNotification> loaded;

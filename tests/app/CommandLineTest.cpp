@@ -6,6 +6,8 @@
 #include "app/CommandLine.h"
 #include "app/IsoTime.h"
 #include "app/Launcher.h"
+#include "platform/foundation/BoundedJson.h"
+#include "tests/support/DeepJson.h"
 
 namespace {
 
@@ -54,6 +56,7 @@ TEST(CommandLineTest, BadCommandLinesSayWhatIsWrong)
         {{"--setting", "=x"}, "KEY=VALUE"},
         {{"--launch-push", "{not json"}, "--launch-push: not valid JSON"},
         {{"--launch-push", "[1]"}, "expected a JSON object"},
+        {{"--launch-push", R"({"badge": 1e999})"}, "--launch-push: not valid JSON"},
         {{"--launch-local", "\"text\""}, "--launch-local: expected a JSON object"},
         {{"--os", ""}, "--os"},
     };
@@ -64,6 +67,27 @@ TEST(CommandLineTest, BadCommandLinesSayWhatIsWrong)
             ADD_FAILURE() << "accepted";
         } catch (const UsageError& error) {
             EXPECT_NE(std::string(error.what()).find(c.mentions), std::string::npos) << error.what();
+        }
+    }
+}
+
+// A launch option's JSON loads up to the depth limit and is a usage error deeper, told in one
+// short message that does not quote the value.
+TEST(CommandLineTest, DeepLaunchOptionsLoadUpToTheDepthLimit)
+{
+    const std::size_t limit = fnd::kMaxJsonDepth;
+    for (const char* option : {"--launch-push", "--launch-local"}) {
+        for (const std::size_t depth : {limit, std::size_t{1000}, std::size_t{100000}}) {
+            SCOPED_TRACE(std::string(option) + " " + std::to_string(depth));
+            const std::string value = testsupport::nestedObjects(depth, "1", "aps");
+            try {
+                const auto options = parseCommandLine({option, value});
+                EXPECT_LE(depth, limit);
+                EXPECT_TRUE(options.launchPush || options.launchLocal);
+            } catch (const UsageError& error) {
+                EXPECT_GT(depth, limit);
+                EXPECT_EQ(std::string(error.what()), std::string(option) + ": not valid JSON: JSON nested deeper than 64 levels");
+            }
         }
     }
 }

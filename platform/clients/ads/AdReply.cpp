@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/ResourceError.h"
 #include "platform/media/Image.h"
 
@@ -31,8 +32,9 @@ AdResult parseAdReply(long status, const std::string& body)
     if (status == 403) return AdError{AdErrorKind::Refused, "the ad server refuses this application"};
     if (status != 200) return bad("status " + std::to_string(status));
 
-    const auto reply = nlohmann::json::parse(body, nullptr, false);
-    if (reply.is_discarded()) return bad("not JSON");
+    const auto parsed = fnd::parseJsonOrNone(body, "an ad server's reply");
+    if (!parsed) return bad("not JSON");
+    const auto& reply = *parsed;
     if (!reply.is_object()) return bad("not an object");
 
     AdContent ad;

@@ -2,11 +2,21 @@
 
 #include <memory>
 
+#include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/ServiceAddress.h"
 #include "platform/foundation/URLConnection.h"
 
 namespace push {
+
+BackendAnswer backendAnswerFromReply(long httpStatus, const std::string& body)
+{
+    if (httpStatus < 200 || httpStatus >= 300)
+        return {nullptr, BackendError{httpStatus, "the push backend answered with status " + std::to_string(httpStatus)}};
+    auto json = fnd::parseJsonOrNone(body, "the push backend's reply").value_or(nullptr);
+    if (!json.is_object()) return {nullptr, BackendError{httpStatus, "the push backend's reply is not a JSON object"}};
+    return {std::move(json), std::nullopt};
+}
 
 namespace {
 
@@ -35,16 +45,8 @@ struct Receiver : fnd::URLConnectionDelegate {
     }
     void connectionDidFinishLoading(fnd::URLConnection&) override
     {
-        if (status < 200 || status >= 300) {
-            answer(nullptr, BackendError{status, "the push backend answered with status " + std::to_string(status)});
-            return;
-        }
-        auto json = nlohmann::json::parse(body, nullptr, false);
-        if (!json.is_object()) {
-            answer(nullptr, BackendError{status, "the push backend's reply is not a JSON object"});
-            return;
-        }
-        answer(json, std::nullopt);
+        const auto finished = backendAnswerFromReply(status, body);
+        answer(finished.reply, finished.error);
     }
     void answer(const nlohmann::json& reply, const std::optional<BackendError>& error)
     {

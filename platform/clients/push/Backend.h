@@ -36,4 +36,12 @@ public:
     static void post(const std::string& path, const nlohmann::json& body, Completion completion);
 };
 
+// What a finished call answers, from the reply's status and body: its JSON object, or (a
+// status other than 200 to 299, a body that is not a JSON object) a null reply and the error.
+struct BackendAnswer {
+    nlohmann::json reply;
+    std::optional<BackendError> error;
+};
+BackendAnswer backendAnswerFromReply(long httpStatus, const std::string& body);
+
 } // namespace push

@@ -1,5 +1,6 @@
 #include "platform/clients/push/Installation.h"
 
+#include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/ui/DataFolderFile.h"
@@ -40,10 +41,16 @@ void Installation::load()
     const auto file = keptFile();
     const auto text = ui::readWholeFile(file);
     if (!text) return;
-    const auto json = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json json;
+    std::string problem = "it is not a kept installation";
+    try {
+        json = fnd::parseJson(*text);
+    } catch (const fnd::JsonError& error) {
+        if (error.tooDeep()) problem = error.what();
+    }
     if (!json.is_object() || !json.value("fields", nlohmann::json()).is_object() ||
         !json.value("objectId", nlohmann::json("")).is_string()) {
-        ui::moveAside(file, "it is not a kept installation");
+        ui::moveAside(file, problem);
         return;
     }
     fields_ = json["fields"];

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/ui/DataFolderFile.h"
@@ -18,7 +19,7 @@ std::optional<AccessToken> loadStoredToken()
     const auto text = ui::readWholeFile(file, {.narrowToOwner = true});
     if (!text) return std::nullopt;
     try {
-        const auto json = nlohmann::json::parse(*text);
+        const auto json = fnd::parseJson(*text);
         AccessToken token;
         token.token = json.at("accessToken").get<std::string>();
         token.expirationDate = json.value("expirationDate", 0.0);

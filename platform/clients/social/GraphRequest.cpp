@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/clients/social/Session.h"
+#include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/ServiceAddress.h"
 #include "platform/foundation/URLConnection.h"
@@ -42,7 +43,7 @@ GraphError graphErrorFromReply(long httpStatus, const std::string& body)
     GraphError error;
     error.httpStatus = httpStatus;
     error.message = "the social graph answered with status " + std::to_string(httpStatus);
-    const auto json = nlohmann::json::parse(body, nullptr, false);
+    const auto json = fnd::parseJsonOrNone(body, "the social graph's reply").value_or(nullptr);
     if (json.is_object() && json.contains("error") && json["error"].is_object()) {
         const auto& details = json["error"];
         if (details.contains("code") && details["code"].is_number_integer()) error.code = details["code"].get<long>();
@@ -53,6 +54,17 @@ GraphError graphErrorFromReply(long httpStatus, const std::string& body)
     if (error.userMessage.empty() && error.code == kInvalidTokenCode) error.userMessage = kExpiredLoginText;
     error.shouldNotifyUser = !error.userMessage.empty();
     return error;
+}
+
+GraphAnswer graphAnswerFromReply(long httpStatus, const std::string& body)
+{
+    if (httpStatus < 200 || httpStatus >= 300) return {nlohmann::json(), graphErrorFromReply(httpStatus, body)};
+    auto json = fnd::parseJsonOrNone(body, "the social graph's reply").value_or(nullptr);
+    if (json.is_object()) return {std::move(json), std::nullopt};
+    GraphError error;
+    error.httpStatus = httpStatus;
+    error.message = "the social graph's reply is not a JSON object";
+    return {nlohmann::json(), error};
 }
 
 struct GraphRequest::Receiver : fnd::URLConnectionDelegate {
@@ -71,19 +83,8 @@ struct GraphRequest::Receiver : fnd::URLConnectionDelegate {
     }
     void connectionDidFinishLoading(fnd::URLConnection&) override
     {
-        if (status >= 200 && status < 300) {
-            auto json = nlohmann::json::parse(body, nullptr, false);
-            if (json.is_object()) {
-                answer(json, std::nullopt);
-                return;
-            }
-            GraphError error;
-            error.httpStatus = status;
-            error.message = "the social graph's reply is not a JSON object";
-            answer(nlohmann::json(), error);
-            return;
-        }
-        answer(nlohmann::json(), graphErrorFromReply(status, body));
+        const auto reply = graphAnswerFromReply(status, body);
+        answer(reply.result, reply.error);
     }
 
     void answer(const nlohmann::json& result, const std::optional<GraphError>& error)

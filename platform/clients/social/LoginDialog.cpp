@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/ServiceAddress.h"
@@ -88,7 +89,7 @@ std::optional<Pending> takePending()
     std::error_code error;
     std::filesystem::remove(file, error);
     try {
-        const auto json = nlohmann::json::parse(*text);
+        const auto json = fnd::parseJson(*text);
         return Pending{json.at("state").get<std::string>(), json.value("permissions", std::vector<std::string>{})};
     } catch (const std::exception&) {
         return std::nullopt;

@@ -131,7 +131,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsBadFileTest,
                                            BadFileCase{"array value", R"({"fine": "x", "list": [1, 2]})", "\"list\""},
                                            BadFileCase{"null value", R"({"fine": "x", "ads": {"host": null}})",
                                                        "\"ads.host\""},
-                                           BadFileCase{"not an object", R"(["fine"])", "JSON object"}),
+                                           BadFileCase{"not an object", R"(["fine"])", "JSON object"},
+                                           BadFileCase{"number out of range", R"({"fine": "x", "ads.refresh": 1e999})",
+                                                       "number overflow"},
+                                           BadFileCase{"one level deeper than the limit", R"({"fine": "x", "deep": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
+                                                       "nested deeper than 64 levels"}),
                          caseName);
 
 TEST_F(SettingsTest, LoaderNamesTheBadLayer)
