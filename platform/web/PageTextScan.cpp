@@ -65,7 +65,14 @@ constexpr std::string_view kClosesParagraph[] = {
 // Elements whose content is text up to their own end tag.
 constexpr std::string_view kRawText[] = {"script", "style",    "xmp",      "iframe",
                                                       "noembed", "noframes", "textarea", "title"};
+// The special elements before whose start the parser opens the closed formatting elements
+// again (as it does before any element that is not special, and before text).
+constexpr std::string_view kReopensFormatting[] = {"applet", "marquee", "object", "xmp",    "area",  "br",
+                                                   "embed",  "img",     "keygen", "wbr",    "input", "button",
+                                                   "select", "menuitem"};
 constexpr std::string_view kTableParts[] = {"table", "tbody", "thead", "tfoot", "tr", "td", "th"};
+// Where white space goes in as it is, without opening formatting elements again.
+constexpr std::string_view kTableRows[] = {"table", "tbody", "thead", "tfoot", "tr"};
 // What the adoption of a misnested formatting element may create at most: the parser's
 // outer loop runs eight times, each cloning at most three elements and the formatting one.
 constexpr std::size_t kAdoptionClones = 8 * 4;
@@ -230,21 +237,18 @@ private:
         if (name == "html" || name == "body" || name == "head") return; // merged into the ones there are
         if (foreign_ > 0) {
             // Inside SVG or MathML every start tag may open an element.
-            reconstruct();
             push(name);
             return;
         }
         if (name == "li") {
             closeItem("li", "li");
             closeParagraph();
-            reconstruct();
             push(name);
             return;
         }
         if (name == "dd" || name == "dt") {
             closeItem("dd", "dt");
             closeParagraph();
-            reconstruct();
             push(name);
             return;
         }
@@ -265,8 +269,9 @@ private:
             if (name == "optgroup" && !stack_.empty() && stack_.back().name == "optgroup") popTo(stack_.size() - 1);
         }
         if (oneOf(name, kClosesParagraph) || name == "hr" || name == "plaintext") closeParagraph();
+        const bool reopens = !oneOf(name, kSpecial) || oneOf(name, kReopensFormatting);
         if (oneOf(name, kVoid)) {
-            reconstruct();
+            if (reopens) reconstruct();
             addNodes(1);
             return;
         }
@@ -279,7 +284,7 @@ private:
             active_.push_back({name, id, false});
             return;
         }
-        reconstruct();
+        if (reopens) reconstruct();
         if (oneOf(name, kMarker)) {
             pushWithMarker(name);
             return;
@@ -354,8 +359,10 @@ private:
         if (name == "p") {
             if (const auto at = findOpen("p", kButtonScope))
                 popTo(*at);
-            else
-                addNodes(1); // the parser makes an empty paragraph
+            else { // the parser makes an empty paragraph
+                push(name);
+                popTo(stack_.size() - 1);
+            }
             return;
         }
         if (foreign_ == 0 && oneOf(name, kFormatting)) {
@@ -506,7 +513,9 @@ private:
         const std::size_t lt = html_.find('<', pos_);
         const std::size_t textEnd = lt == std::string_view::npos ? html_.size() : lt;
         if (textEnd > pos_) {
-            reconstruct();
+            const std::string_view text = html_.substr(pos_, textEnd - pos_);
+            const bool blank = std::all_of(text.begin(), text.end(), isSpace);
+            if (foreign_ == 0 && !(blank && !stack_.empty() && oneOf(stack_.back().name, kTableRows))) reconstruct();
             addNodes(textNodes(html_.substr(pos_, textEnd - pos_)));
             pos_ = textEnd;
             return;
@@ -546,7 +555,7 @@ private:
             return;
         }
         // A "<" of the text.
-        reconstruct();
+        if (foreign_ == 0) reconstruct();
         addNodes(1);
         ++pos_;
         if (pos_ < html_.size() && html_[pos_] != '<') {
