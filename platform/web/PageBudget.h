@@ -11,12 +11,12 @@ namespace web {
 // its tree recursively and its style lookup grows with the square of the depth, so a page is
 // refused when its size, the depth of its element tree or its count of nodes (elements and
 // the words and spaces the engine makes of each text) passes these bounds. A table of scores
-// of a few hundred rows stays well inside them; the worst page they let through lays out in
+// of a hundred rows stays inside them; the worst page they let through lays out in
 // a few milliseconds and a few megabytes.
 struct PageLimits {
-    std::size_t maxBytes = 256 * 1024;
-    int maxDepth = 64;
-    std::size_t maxNodes = 12000;
+    std::size_t maxBytes = 64 * 1024;
+    int maxDepth = 32;
+    std::size_t maxNodes = 6000;
 };
 
 // Which bound a page passed first.

@@ -89,9 +89,9 @@ TEST(PageBudgetTest, ATopListOfManyRowsPassesWithRoomToSpare)
         const std::string page = scoresPage(rows);
         EXPECT_EQ(web::pageOverLimits(page, limits), std::nullopt);
         const web::PageCost cost = web::measureParsedPage(page, limits);
-        EXPECT_LE(cost.depth, limits.maxDepth / 4);
+        EXPECT_LE(cost.depth, limits.maxDepth / 3);
         if (rows == 50) {
-            EXPECT_LE(cost.nodes, limits.maxNodes / 3);
+            EXPECT_LE(cost.nodes, limits.maxNodes / 2);
         }
     }
 }
