@@ -11,8 +11,8 @@ namespace web {
 // its tree recursively and its style lookup grows with the square of the depth, so a page is
 // refused when its size, the depth of its element tree or its count of nodes (elements and
 // the words and spaces the engine makes of each text) passes these bounds. A table of scores
-// of a hundred rows stays inside them; the worst page they let through lays out in
-// a few milliseconds and a few megabytes.
+// of a hundred rows stays inside them; the worst page they let through is built and laid out
+// in well under a tenth of a second and about 5 MB.
 struct PageLimits {
     std::size_t maxBytes = 64 * 1024;
     int maxDepth = 32;
