@@ -14,7 +14,8 @@ fi
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"
-targets=(fuzz_envelope_decode fuzz_scrambler_restore fuzz_bounded_json fuzz_json_files fuzz_json_replies_and_data fuzz_launch_options)
+targets=(fuzz_envelope_decode fuzz_scrambler_restore fuzz_bounded_json fuzz_json_files fuzz_json_replies_and_data fuzz_launch_options
+         fuzz_page_build)
 
 mkdir -p "$build/artifacts"
 build_log="$build/build.log"

@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/Log.h"
 #include "platform/ui/Touch.h"
+#include "platform/web/PageBudget.h"
 
 namespace ui {
 
@@ -77,6 +79,11 @@ void WebView::loadRequest(fnd::URLRequest request)
 
 void WebView::loadFinished(std::string body)
 {
+    if (const auto problem = web::pageOverLimits(body)) {
+        fnd::log("WebView: page refused: " + *problem + ": " + withoutFragment(request_.url));
+        loadFailed(fnd::URLError{kPageOverLimits, "the page is too large or too deeply nested to show: " + *problem});
+        return;
+    }
     connection_.reset();
     pageText_ = std::move(body);
     page_ = std::make_unique<web::HtmlPage>(pageText_);

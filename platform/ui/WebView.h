@@ -24,7 +24,8 @@ public:
 // A web page inside a view. `loadRequest` fetches the address with fnd::URLConnection and
 // tells the delegate at once that the load started; then, on the main thread, that it
 // finished (any HTTP reply is a page, an error page too) or failed (no reply: refused,
-// unreachable, timed out). A new load drops the one under way, which then tells nothing. The
+// unreachable, timed out; or a page over the bounds of web::PageLimits, which is never laid
+// out: error kPageOverLimits). A new load drops the one under way, which then tells nothing. The
 // fragment of the address ("#name") is not sent; once the page is in, the view scrolls to the
 // element of that id or name. The page is laid out for the view's width, scrolls with a
 // finger dragged up and down, and is drawn by the backend through `drawPage`. The delegate is
@@ -34,6 +35,9 @@ public:
     WebView();
     explicit WebView(const Rect& frame);
     ~WebView() override;
+
+    // The error code of a page refused for its size or nesting.
+    static constexpr int kPageOverLimits = -1100;
 
     std::string className() const override { return "WebView"; }
 

@@ -29,7 +29,8 @@ struct Picture {
 // with cairo and pango (fonts through fontconfig). The page's own style sheets apply over a
 // small default one; images and outside style sheets are not fetched (an image keeps the room
 // its attributes give). Any text gives a page: the HTML parser repairs what it cannot read.
-// Main thread only.
+// The engine's cost grows with the page's nesting and size without bound: text from outside
+// is checked with web::pageOverLimits (PageBudget.h) first. Main thread only.
 class HtmlPage {
 public:
     explicit HtmlPage(std::string_view html);

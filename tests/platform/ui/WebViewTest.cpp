@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -49,6 +50,21 @@ std::string tallPage()
     return page;
 }
 
+std::string repeat(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// `levels` elements, each in the one before: closed divs, closed italics or divs never closed.
+std::string nestedPage(const std::string& kind, int levels)
+{
+    if (kind == "div") return repeat("<div>", levels) + "x" + repeat("</div>", levels);
+    if (kind == "i") return repeat("<i>", levels) + "x" + repeat("</i>", levels);
+    return repeat("<div>", levels) + "x";
+}
+
 class WebViewTest : public testsupport::ManualLoopTest {
 protected:
     void SetUp() override
@@ -62,6 +78,9 @@ protected:
             routes.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
                 res.status = 404;
                 res.set_content("<p>Not here</p>", "text/html");
+            });
+            routes.Get("/nested/(div|i|unclosed)/([0-9]+)", [](const httplib::Request& req, httplib::Response& res) {
+                res.set_content(nestedPage(req.matches[1], std::stoi(req.matches[2])), "text/html");
             });
             routes.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
                 std::unique_lock lock(mutex);
@@ -166,6 +185,35 @@ TEST_F(WebViewTest, AnErrorStatusIsAPageAndNoReplyIsAFailureThatKeepsTheOldPage)
         EXPECT_EQ(view->textContent(), "Not here");
         EXPECT_EQ(view->request().url, address);
     }
+}
+
+// A page nested too deep fails its load as a lost connection does, leaves the page before it
+// and is said once in the log; one too large for the connection fails there.
+TEST_F(WebViewTest, ADeeplyNestedPageFailsItsLoadAndKeepsThePageBefore)
+{
+    std::vector<std::string> logged;
+    fnd::setLogSink([&](const std::string& line) { logged.push_back(line); });
+    ASSERT_TRUE(loadToEnd(url("/page")));
+    for (const std::string kind : {"div", "i", "unclosed"}) {
+        for (const int levels : {1000, 10000, 100000}) {
+            const std::string path = "/nested/" + kind + "/" + std::to_string(levels);
+            SCOPED_TRACE(path);
+            listener->events.clear();
+            logged.clear();
+            ASSERT_TRUE(loadToEnd(url(path)));
+            EXPECT_EQ(listener->events, (std::vector<std::string>{"start", "fail"}));
+            const bool tooLarge = nestedPage(kind, levels).size() > fnd::URLConnection::kMaxBodyBytes;
+            EXPECT_EQ(listener->error.code, tooLarge ? fnd::URLError::kTooLarge : WebView::kPageOverLimits);
+            EXPECT_EQ(view->textContent(), "Top\nlist");
+            EXPECT_EQ(view->pageText(), "<h1>Top</h1><p>list</p>");
+            if (!tooLarge) {
+                ASSERT_EQ(logged.size(), 1u);
+                EXPECT_NE(logged[0].find("WebView: page refused"), std::string::npos) << logged[0];
+                EXPECT_NE(logged[0].find(path), std::string::npos) << logged[0];
+            }
+        }
+    }
+    fnd::setLogSink({});
 }
 
 TEST_F(WebViewTest, ANewLoadDropsTheOneUnderWayWithoutAWord)
