@@ -27,6 +27,20 @@ std::shared_ptr<ui::AlertView> makeAlert(const std::string& title, const std::st
     return std::make_shared<ui::AlertView>(title, message, std::move(delegate), cancel, std::move(others));
 }
 
+// An alert that holds its delegate for as long as the alert itself lives (while it shows and
+// until its button's answer has run), so the answer reaches a screen the player has left.
+class AlertHoldingItsDelegate final : public ui::AlertView {
+public:
+    AlertHoldingItsDelegate(const std::string& title, const std::string& message,
+                            std::shared_ptr<ui::AlertViewDelegate> delegate, const std::string& cancel)
+        : ui::AlertView(title, message, delegate, cancel, {}), held_(std::move(delegate))
+    {
+    }
+
+private:
+    std::shared_ptr<ui::AlertViewDelegate> held_;
+};
+
 } // namespace
 
 ScoresViewController::ScoresViewController(std::string layoutName) : ui::ViewController(std::move(layoutName))
@@ -239,8 +253,9 @@ void ScoresViewController::showFailureAlertView()
 void ScoresViewController::showSuccessAlertView()
 {
     hideBusySignal();
-    const auto success = makeAlert("", fnd::localized("SubmitScoreSuccessMsg"), weakAs<ui::AlertViewDelegate>(),
-                                   fnd::localized("OKAlert"));
+    // The success alert keeps the screen: its button reloads the list even after the player left.
+    const auto success = std::make_shared<AlertHoldingItsDelegate>("", fnd::localized("SubmitScoreSuccessMsg"),
+                                                                   sharedAs<ui::AlertViewDelegate>(), fnd::localized("OKAlert"));
     success->setTag(kSuccessAlertTag);
     success->show();
 }

@@ -187,11 +187,13 @@ void RunLoop::reset()
     // Items are moved out first: destroying a target may schedule or cancel more work.
     auto doomed = std::move(items_);
     items_.clear();
+    std::vector<std::function<void()>> doomedPosted;
     {
         std::lock_guard lock(postedMutex_);
-        posted_.clear();
+        doomedPosted.swap(posted_);
     }
     doomed.clear();
+    doomedPosted.clear(); // outside the lock: what a dropped task releases may post anew
     items_.clear();
     suspended_ = false;
 }

@@ -400,21 +400,27 @@ std::shared_ptr<URLConnection> URLConnection::start(URLRequest request, std::sha
     // The flags live as long as the worker's state; the list of threads holds them by aliasing.
     const std::shared_ptr<std::atomic<bool>> cancelled(worker, &worker->cancelled);
     const std::shared_ptr<std::atomic<bool>> done(worker, &worker->done);
-    auto body = [weak, worker, request = connection->request_] {
+    // The worker never touches the connection: the main thread looks it up when the delivery
+    // runs. Should the loop drop the delivery unrun (a reset between runs), the connection
+    // still lets go of itself, as no answer can reach it any more.
+    const auto postDelivery = [](const std::weak_ptr<URLConnection>& target, const std::shared_ptr<Worker>& job) {
+        std::shared_ptr<void> undelivered(nullptr, [target](void*) {
+            if (auto alive = target.lock(); alive && !alive->finished_) alive->end();
+        });
+        RunLoop::main().post([target, job, undelivered = std::move(undelivered)] {
+            if (auto alive = target.lock()) alive->deliver(*job);
+        });
+    };
+    auto body = [weak, worker, postDelivery, request = connection->request_] {
         perform(request, worker->cancelled, *worker);
         if (worker->cancelled.load()) return;
-        // The worker never touches the connection: the main thread looks it up when it runs.
-        RunLoop::main().post([weak, worker] {
-            if (auto alive = weak.lock()) alive->deliver(*worker);
-        });
+        postDelivery(weak, worker);
     };
     try {
         WorkerThreads::shared().launch(cancelled, done, std::move(body));
     } catch (const std::system_error& error) {
         worker->error = URLError{CURLE_FAILED_INIT, std::string("no worker thread: ") + error.what()};
-        RunLoop::main().post([weak, worker] {
-            if (auto alive = weak.lock()) alive->deliver(*worker);
-        });
+        postDelivery(weak, worker);
     }
     return connection;
 }

@@ -6,7 +6,8 @@ namespace media {
 
 void SoundRecorder::play(SystemSoundID, const std::string& name)
 {
-    plays_.push_back({name, fnd::clock().monotonic()});
+    if (plays_.size() < limit_) plays_.push_back({name, fnd::clock().monotonic()});
+    else ++unrecorded_;
 }
 
 } // namespace media

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -33,15 +34,28 @@ struct PlayedSound {
     bool operator==(const PlayedSound&) const = default;
 };
 
-// The default player: plays nothing and remembers every play in order.
+// The default player: plays nothing and remembers the plays in order, the first `limit` of
+// them since the last `clear`; later ones are only counted, so a long run cannot grow without end.
 class SoundRecorder final : public SoundPlayer {
 public:
+    static constexpr std::size_t kDefaultLimit = 100'000;
+
+    explicit SoundRecorder(std::size_t limit = kDefaultLimit) : limit_(limit) {}
     void play(SystemSoundID id, const std::string& name) override;
     const std::vector<PlayedSound>& plays() const { return plays_; }
-    void clear() { plays_.clear(); }
+    // Plays since the last `clear` that did not fit under the limit.
+    std::size_t unrecorded() const { return unrecorded_; }
+    std::size_t limit() const { return limit_; }
+    void clear()
+    {
+        plays_.clear();
+        unrecorded_ = 0;
+    }
 
 private:
+    std::size_t limit_;
     std::vector<PlayedSound> plays_;
+    std::size_t unrecorded_ = 0;
 };
 
 // The installed player; a SoundRecorder until a backend installs another.

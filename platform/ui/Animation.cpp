@@ -18,12 +18,23 @@ std::vector<detail::AnimationGroup*>& groupStack()
     return stack;
 }
 
-// Groups that have not stopped. Weak: a group lives while its end is scheduled or a view
-// shows it, so dropping the run loop's schedule (between tests) forgets it.
+// Groups that have not reached their end. Weak: a group lives while its end is scheduled or a
+// view shows it, so dropping the run loop's schedule (between tests) forgets it.
 std::vector<std::weak_ptr<detail::AnimationGroup>>& liveGroups()
 {
     static std::vector<std::weak_ptr<detail::AnimationGroup>> groups;
     return groups;
+}
+
+// Drops the groups that are gone or past their end. By time alone: the other properties of an
+// animation cut short still move to its end. Run at every new group and every group's end, so
+// the list holds only the groups that run now, whether or not a window asks about them.
+void pruneLiveGroups(double now)
+{
+    std::erase_if(liveGroups(), [&](const std::weak_ptr<detail::AnimationGroup>& weak) {
+        auto group = weak.lock();
+        return !group || now >= group->end();
+    });
 }
 
 // Cubic Bézier timing curve through (0,0), (x1,y1), (x2,y2), (1,1), solved for x = t.
@@ -79,6 +90,7 @@ AnimationGroup* currentGroup() { return groupStack().empty() ? nullptr : groupSt
 
 void AnimationGroup::schedule()
 {
+    pruneLiveGroups(fnd::clock().monotonic());
     liveGroups().push_back(weak_from_this());
     fnd::RunLoop::main().performAfter(properties_ > 0 ? duration_ : 0.0, shared_from_this(), "animationDidStop", {},
                                       [this] { finish(); });
@@ -86,6 +98,7 @@ void AnimationGroup::schedule()
 
 void AnimationGroup::finish()
 {
+    pruneLiveGroups(fnd::clock().monotonic());
     if (stopped_) return;
     stopped_ = true;
     if (auto stop = std::move(onStop_)) stop(true);
@@ -98,6 +111,8 @@ void AnimationGroup::cutShort()
     fnd::RunLoop::main().cancelPreviousPerformRequests(this);
     runNextTurn(std::move(onStop_), false);
 }
+
+std::size_t trackedGroupCount() { return liveGroups().size(); }
 
 bool isRunning(const AnimationGroup& group, double now) { return !group.isStopped() && now < group.end(); }
 
@@ -166,14 +181,8 @@ void performWithoutAnimation(const std::function<void()>& changes)
 
 bool hasRunningAnimations()
 {
-    auto& groups = liveGroups();
-    const double now = fnd::clock().monotonic();
-    // By time alone: the other properties of an animation cut short still move to its end.
-    std::erase_if(groups, [&](const std::weak_ptr<detail::AnimationGroup>& weak) {
-        auto group = weak.lock();
-        return !group || now >= group->end();
-    });
-    return !groups.empty();
+    pruneLiveGroups(fnd::clock().monotonic());
+    return !liveGroups().empty();
 }
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -74,6 +75,9 @@ V presentationValue(const std::optional<PropertyAnimation<V>>& anim, const V& mo
 }
 
 bool isRunning(const AnimationGroup& group, double now);
+
+// Number of groups the animation module keeps track of (for tests and diagnostics).
+std::size_t trackedGroupCount();
 
 // Called by a property setter before it stores the new model value `to`; `before` is the
 // presentation value at this moment. Cuts a running animation of the property short and, inside

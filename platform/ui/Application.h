@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -53,6 +54,8 @@ public:
     bool openURL(const std::string& url);
     bool canOpenURL(const std::string& url) const;
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
+    // The URLs opened so far, handed over; the record starts afresh.
+    std::vector<std::string> takeOpenedURLs() { return std::exchange(openedURLs_, {}); }
     // What opens URLs for real (the desktop opener in a windowed run); none records only.
     using URLOpener = std::function<bool(const std::string& url)>;
     void setURLOpener(URLOpener opener) { urlOpener_ = std::move(opener); }

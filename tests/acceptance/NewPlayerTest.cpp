@@ -124,16 +124,17 @@ TEST_P(NewPlayerTest, MenuHelpThemeChoiceGameGameOverReplayAndBackToTheMenu)
     expectComplete(select, screenOf(select, "titleLabel"), "theme choice");
     screenshot(drive, "3-theme-choice", window);
 
-    // A locked theme takes no tap; the first one starts the game.
+    // A locked theme takes no tap; the first one starts the game. Each `sounds` lists the plays
+    // since the previous one.
     const auto clicks = [&] {
         const json sounds = drive.command("sounds")["sounds"];
         return std::count_if(sounds.begin(), sounds.end(), [](const json& s) { return s["name"] == "button_click"; });
     };
-    const auto clicksBefore = clicks();
+    clicks();
     drive.command(tapOn(*viewWithOutlet(select, "themeBtn4")));
-    EXPECT_EQ(clicks(), clicksBefore);
+    EXPECT_EQ(clicks(), 0);
     drive.command(tapOn(shown(select, "themeBtn1")));
-    EXPECT_EQ(clicks(), clicksBefore + 1);
+    EXPECT_EQ(clicks(), 1);
     drive.command("wait 3.7"); // the curl, ready, go and the clock
     GameView game(drive.command("tree"));
     ASSERT_TRUE(game.onScreen());

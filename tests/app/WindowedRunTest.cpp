@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "tests/support/Subprocess.h"
@@ -85,9 +87,23 @@ TEST(WindowedRunTest, ScreenshotDrawsTheScreenHeadlessIntoAPng)
     ASSERT_EQ(runWithoutDisplay(dir, {"--device", "tablet", "--screenshot", tablet.string()}).exitCode, 0);
     EXPECT_EQ(pngSize(tablet), (std::pair{768, 1024}));
 
-    const auto failed = runWithoutDisplay(dir, {"--screenshot", (dir.path() / "no-such-folder" / "x.png").string()});
-    EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_NE(failed.err.find("no-such-folder"), std::string::npos) << failed.err;
+}
+
+// A file that cannot be opened, and a device that takes the open but fails the writes (the
+// failure shows only when the data is flushed): both fail the run and the driver's command.
+TEST(WindowedRunTest, AScreenshotThatCannotBeWrittenFails)
+{
+    testsupport::TempDir dir;
+    const std::vector<std::string> files = {(dir.path() / "no-such-folder" / "x.png").string(), "/dev/full"};
+    for (const std::string& file : files) {
+        const auto failed = runWithoutDisplay(dir, {"--screenshot", file});
+        EXPECT_EQ(failed.exitCode, 1) << file;
+        EXPECT_NE(failed.err.find("cannot write " + file), std::string::npos) << failed.err;
+
+        const auto driven = runWithoutDisplay(dir, {"--drive"}, "screenshot " + file + "\nquit\n");
+        ASSERT_EQ(driven.exitCode, 0) << driven.err;
+        EXPECT_EQ(driven.out.rfind("{\"error\":\"cannot write " + file, 0), 0u) << driven.out;
+    }
 }
 
 TEST(WindowedRunTest, TheDriversScreenshotCommandUsesTheSoftwareRenderer)

@@ -79,8 +79,8 @@ TEST_F(AdGlueTest, OnlyATallPhoneHasTheBottomBanner)
     makeMenu("tall");
     ASSERT_TRUE(menu->bottomBannerAd());
     ASSERT_TRUE(menu->myAdsView());
-    EXPECT_EQ(menu->myAdsView()->center(), ui::Point(160, 24));
-    EXPECT_EQ(menu->bottomBannerAd()->center(), ui::Point(155, 539));
+    EXPECT_EQ(menu->myAdsView()->center(), (ui::Point{160, 24}));
+    EXPECT_EQ(menu->bottomBannerAd()->center(), (ui::Point{155, 539}));
     EXPECT_TRUE(menu->bottomBannerAd()->isHidden());
     EXPECT_EQ(menu->bottomBannerAd()->superview(), menu->view());
 }

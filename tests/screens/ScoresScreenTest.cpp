@@ -420,14 +420,19 @@ TEST_F(ScoresScreenFlowTest, LeavingDuringASubmissionStillShowsItsResultOverTheM
 
     service.release("submit");
     ASSERT_TRUE(runLoopUntil([&] { return !ui::AlertView::visibleAlerts().empty(); }));
-    const auto success = topAlert();
+    auto success = topAlert();
     EXPECT_EQ(success->tag(), ScoresViewController::kSuccessAlertTag);
     EXPECT_TRUE(success->isDescendantOf(delegate->window().get()));
-    EXPECT_TRUE(watched.expired()); // nothing holds the screen once its submission is over
+    EXPECT_FALSE(watched.expired()); // the alert keeps it while it is up
 
-    ASSERT_TRUE(success->dismissWithClickedButtonIndex(0)); // nothing left to reload
-    for (int i = 0; i < 20; ++i) fnd::RunLoop::main().waitAndRun(0.005);
-    EXPECT_EQ(service.count("top"), 2u);
+    // Its button reloads the list into the screen that is no longer shown.
+    ASSERT_TRUE(success->dismissWithClickedButtonIndex(0));
+    ASSERT_TRUE(runLoopUntil([&] { return service.count("top") == 3u; }));
+    const auto reload = service.requests("top").at(2);
+    EXPECT_EQ(reload.target, kTopTarget + "640");
+    success.reset();
+    EXPECT_TRUE(runLoopUntil([&] { return watched.expired(); })); // nothing holds the screen once its alert is gone
+    EXPECT_FALSE(menu->scoresVC());
     EXPECT_EQ(menu->view()->subviews().end(),
               std::find_if(menu->view()->subviews().begin(), menu->view()->subviews().end(),
                            [](const auto& view) { return std::dynamic_pointer_cast<ui::WebView>(view) != nullptr; }));

@@ -116,7 +116,8 @@ TEST_F(StringsTablesTest, EachTableHoldsOnlyItsOwnKeys)
 {
     for (const char* table : {"Localizable", "Utilities"}) {
         const auto document = fnd::readJsonFile(resourcesDir / "strings" / "en" / (std::string(table) + ".json"));
-        for (const auto& [key, value] : document.items()) {
+        for (const auto& item : document.items()) {
+            const std::string& key = item.key();
             const bool known = std::any_of(std::begin(kKeys), std::end(kKeys), [&](const Key& k) {
                 return k.key == key && (std::string(k.table).empty() ? "Localizable" : k.table) == std::string(table);
             });

@@ -225,13 +225,20 @@ nlohmann::json Driver::alertClick(const std::vector<std::string>& words)
 
 nlohmann::json Driver::sounds()
 {
+    const std::size_t unrecorded = backend_.soundsUnrecorded();
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& play : backend_.soundsPlayed())
+    for (const auto& play : backend_.takeSoundsPlayed())
         list.push_back({{"name", play.name}, {"time", std::round(play.time * 1e6) / 1e6}});
-    return {{"sounds", std::move(list)}};
+    nlohmann::json answer = {{"sounds", std::move(list)}};
+    if (unrecorded > 0) {
+        answer["unlisted"] = unrecorded;
+        answer["note"] = "only the first " + std::to_string(backend_.soundRecordLimit()) +
+                         " plays since the previous sounds command are listed";
+    }
+    return answer;
 }
 
-nlohmann::json Driver::urls() { return {{"urls", backend_.urlsOpened()}}; }
+nlohmann::json Driver::urls() { return {{"urls", backend_.takeURLsOpened()}}; }
 
 nlohmann::json Driver::defaults() { return {{"defaults", fnd::UserDefaults::standard().dictionaryRepresentation()}}; }
 

@@ -20,8 +20,10 @@ namespace headless {
 //   tree                       every view of the key window (see describeViewTree)
 //   alert                      {"alert": topmost alert or null, "alerts": [every alert, bottom first]}
 //   alert-click INDEX          presses that button of the topmost alert     -> {"ok":true,"time":T}
-//   sounds                     {"sounds": [{"name":..., "time":...}, ...]} every play so far
-//   urls                       {"urls": [...]} every URL opened so far
+//   sounds                     {"sounds": [{"name":..., "time":...}, ...]} every play since the
+//                              previous `sounds` (or the start); past the recorder's limit
+//                              (100000 plays) the rest are counted in "unlisted", with a "note"
+//   urls                       {"urls": [...]} every URL opened since the previous `urls` (or the start)
 //   defaults                   {"defaults": {...}} the user defaults as the application holds them
 //   background                 the application leaves the foreground, as a minimised window:
 //                              nothing fires or is delivered, and `wait` moves only the wall

@@ -103,4 +103,13 @@ void HeadlessBackend::terminate()
 
 const std::vector<std::string>& HeadlessBackend::urlsOpened() const { return ui::Application::shared().openedURLs(); }
 
+std::vector<media::PlayedSound> HeadlessBackend::takeSoundsPlayed()
+{
+    std::vector<media::PlayedSound> plays = sounds_->plays();
+    sounds_->clear();
+    return plays;
+}
+
+std::vector<std::string> HeadlessBackend::takeURLsOpened() { return ui::Application::shared().takeOpenedURLs(); }
+
 } // namespace headless

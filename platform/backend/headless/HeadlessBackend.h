@@ -64,8 +64,15 @@ public:
     // Ends the application (willTerminate), from the background too.
     void terminate();
 
+    // The sounds played and URLs opened since the backend started or since the last take.
     const std::vector<media::PlayedSound>& soundsPlayed() const { return sounds_->plays(); }
     const std::vector<std::string>& urlsOpened() const;
+    // The plays beyond the recorder's limit since the last take: counted, not listed.
+    std::size_t soundsUnrecorded() const { return sounds_->unrecorded(); }
+    std::size_t soundRecordLimit() const { return sounds_->limit(); }
+    // Hand the lists over and start them afresh, so a long run holds only what came since.
+    std::vector<media::PlayedSound> takeSoundsPlayed();
+    std::vector<std::string> takeURLsOpened();
     // Every alert that came up, in order. Alerts are noticed after each command's steps and
     // each moment the clock stops at, so one shown and taken away in the same instant is missed.
     const std::vector<ShownAlert>& alertsShown() const { return alerts_; }

@@ -1,6 +1,11 @@
 #include "platform/backend/sdl/SoftwareCanvas.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -13,7 +18,64 @@ namespace sdl {
 
 namespace {
 constexpr int kMaxSide = 16384;
+
+// An SDL stream that appends what is written to a byte vector.
+std::size_t appendToVector(SDL_RWops* stream, const void* data, std::size_t size, std::size_t count)
+{
+    auto& bytes = *static_cast<std::vector<std::uint8_t>*>(stream->hidden.unknown.data1);
+    const auto* first = static_cast<const std::uint8_t*>(data);
+    bytes.insert(bytes.end(), first, first + size * count);
+    return count;
 }
+
+Sint64 vectorSize(SDL_RWops* stream) { return static_cast<Sint64>(static_cast<std::vector<std::uint8_t>*>(stream->hidden.unknown.data1)->size()); }
+
+// Only forward writes are made; a seek that asks for anything else fails.
+Sint64 vectorSeek(SDL_RWops* stream, Sint64 offset, int whence)
+{
+    const Sint64 end = vectorSize(stream);
+    if ((whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0) return end;
+    if (whence == RW_SEEK_SET && offset == end) return end;
+    return SDL_SetError("the PNG stream cannot seek");
+}
+
+std::size_t refuseRead(SDL_RWops*, void*, std::size_t, std::size_t) { return 0; }
+
+int closeStream(SDL_RWops* stream)
+{
+    SDL_FreeRW(stream);
+    return 0;
+}
+
+std::optional<std::string> encodePNG(SDL_Surface* surface, std::vector<std::uint8_t>& out)
+{
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) return std::string("no memory for the picture: ") + SDL_GetError();
+    stream->size = vectorSize;
+    stream->seek = vectorSeek;
+    stream->read = refuseRead;
+    stream->write = appendToVector;
+    stream->close = closeStream;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &out;
+    const int result = IMG_SavePNG_RW(surface, stream, 1);
+    if (result != 0) return std::string(IMG_GetError());
+    return std::nullopt;
+}
+
+std::optional<std::string> writeFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes)
+{
+    const auto failure = [&](int error) { return "cannot write " + file.string() + ": " + std::strerror(error); };
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) return failure(errno);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!written) return failure(writeError);
+    if (!closed) return failure(errno);
+    return std::nullopt;
+}
+} // namespace
 
 SoftwareCanvas::SoftwareCanvas(int width, int height) : width_(width), height_(height)
 {
@@ -60,8 +122,11 @@ std::uint32_t SoftwareCanvas::pixel(int x, int y) const
 std::optional<std::string> SoftwareCanvas::savePNG(const std::filesystem::path& file) const
 {
     if (!surface_) return error_;
-    if (IMG_SavePNG(surface_, file.c_str()) != 0) return "cannot write " + file.string() + ": " + IMG_GetError();
-    return std::nullopt;
+    // The picture is encoded into memory first and written here, where every step of the write
+    // is checked: the image library does not report a failed flush or close of its file.
+    std::vector<std::uint8_t> png;
+    if (auto problem = encodePNG(surface_, png)) return "cannot write " + file.string() + ": " + *problem;
+    return writeFile(file, png);
 }
 
 std::optional<std::string> writeScreenshot(const ui::Window& window, const std::filesystem::path& file, float scale)

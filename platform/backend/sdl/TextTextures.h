@@ -59,10 +59,12 @@ private:
     };
     struct KeyLess {
         using is_transparent = void;
+        // Style first, then the text; owned and viewed texts compare as views.
         template <class A, class B>
         bool operator()(const A& a, const B& b) const
         {
-            return std::tie(a.style, a.text) < std::tie(b.style, b.text);
+            return std::tuple<const TextStyle&, std::string_view>(a.style, a.text) <
+                   std::tuple<const TextStyle&, std::string_view>(b.style, b.text);
         }
     };
     struct KeyView {

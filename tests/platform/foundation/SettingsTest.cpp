@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <optional>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/ResourceError.h"
@@ -227,6 +229,22 @@ TEST_F(SettingsTest, ShippedFileLoadsWithEveryServiceHostAndId)
                             "social.host", "push.enabled"})
         EXPECT_TRUE(settings.has(key)) << key;
     EXPECT_TRUE(settings.boolean("push.enabled"));
+}
+
+// The shipped placeholders have the forms the services give their ids, so a real value drops in
+// and the code that sends them sees what it will see in use.
+TEST_F(SettingsTest, ShippedServiceIdsHaveTheirServicesForms)
+{
+    fnd::loadSettings(TAVRO_SOURCE_DIR "/resources", {}, {});
+    const auto& settings = fnd::Settings::shared();
+    const std::vector<std::pair<const char*, const char*>> forms = {
+        {"ads.admob.unitId", "[0-9a-f]{15}"},
+        {"ads.mobfox.appId", "[0-9a-fA-F]{32}"},
+        {"backend.applicationId", "[A-Za-z0-9]{40}"},
+        {"backend.clientKey", "[A-Za-z0-9]{40}"},
+    };
+    for (const auto& [key, form] : forms)
+        EXPECT_TRUE(std::regex_match(settings.string(key), std::regex(form))) << key << " = " << settings.string(key);
 }
 
 } // namespace

@@ -325,3 +325,21 @@ TEST_F(URLConnectionTest, ConnectionWhoseCallerLetGoStillFinishes)
 }
 
 } // namespace
+
+namespace {
+
+// The loop is reset (between runs) after the transfer ended but before its answer was delivered:
+// nothing will ever reach the connection, so it must not go on holding itself and its delegate.
+TEST_F(URLConnectionTest, ADeliveryDroppedUnrunReleasesTheConnectionAndItsDelegate)
+{
+    auto record = recorder();
+    std::weak_ptr<fnd::URLConnection> watch = fnd::URLConnection::start({url("/hello"), 10.0}, record);
+    ASSERT_TRUE(waitFor([] { return fnd::RunLoop::main().nextFireTime() >= 0; })); // the answer is posted
+    EXPECT_FALSE(watch.expired());
+    fnd::RunLoop::main().reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(record->events.empty());
+    EXPECT_EQ(record.use_count(), 1);
+}
+
+} // namespace

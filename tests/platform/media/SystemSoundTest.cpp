@@ -69,6 +69,21 @@ TEST_F(SystemSoundTest, PlaysAreRecordedByNameAndTimeWithoutWaiting)
     media::disposeSystemSound(hint);
 }
 
+TEST_F(SystemSoundTest, TheRecorderListsUpToItsLimitAndCountsTheRestUntilCleared)
+{
+    auto small = std::make_shared<media::SoundRecorder>(3);
+    media::setSoundPlayer(small);
+    const auto correct = media::createSystemSound("correct", "wav");
+    for (int i = 0; i < 5; ++i) media::playSystemSound(correct);
+    EXPECT_EQ(small->plays().size(), 3u);
+    EXPECT_EQ(small->unrecorded(), 2u);
+    small->clear();
+    EXPECT_EQ(small->unrecorded(), 0u);
+    media::playSystemSound(correct);
+    EXPECT_EQ(small->plays().size(), 1u);
+    media::disposeSystemSound(correct);
+}
+
 TEST_F(SystemSoundTest, MissingFilesGiveASilentSoundAndOneLogLine)
 {
     struct Case {

@@ -49,6 +49,22 @@ TEST_F(AnimationTest, ModelChangesAtOncePresentationMovesAndDidStopRunsOnceAtThe
     EXPECT_EQ(stops.size(), 1u);
 }
 
+// A run without a window (the driver, screenshots) never asks whether anything moves; the
+// record of animations must still not grow with every one that ever ran.
+TEST_F(AnimationTest, EndedAnimationsAreForgottenWithoutAnyoneAskingWhatRuns)
+{
+    auto v = View::make(Rect{0, 0, 10, 10});
+    for (int i = 0; i < 200; ++i) {
+        ui::animate(0.1, [&] { v->setAlpha(static_cast<float>(i % 2)); });
+        if (i % 3 == 0) v->setCenter({static_cast<float>(i), 0}); // not animated: nothing to track
+        if (i % 5 == 0) ui::animate(0.3, [&] { v->setCenter({0, static_cast<float>(i)}); }); // cut short by the next
+        runFor(0.1);
+    }
+    EXPECT_LE(ui::detail::trackedGroupCount(), 4u);
+    runFor(1);
+    EXPECT_EQ(ui::detail::trackedGroupCount(), 0u);
+}
+
 TEST_F(AnimationTest, DefaultCurveEasesInAndOut)
 {
     auto v = View::make(Rect{0, 0, 10, 10});

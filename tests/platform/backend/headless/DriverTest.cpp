@@ -148,6 +148,20 @@ TEST_F(DriverTest, TapPressesAButtonAndItsEffectsAreRecorded)
     EXPECT_EQ(delegate->presses, 2);
 }
 
+TEST_F(DriverTest, SoundsAndURLsListWhatCameSinceThePreviousAsk)
+{
+    run("tap 60 30");
+    EXPECT_EQ(run("sounds")["sounds"].size(), 1u);
+    EXPECT_EQ(run("sounds"), (json{{"sounds", json::array()}}));
+    EXPECT_EQ(run("urls")["urls"].size(), 1u);
+    EXPECT_EQ(run("urls"), (json{{"urls", json::array()}}));
+    run("tap 60 30");
+    run("tap 60 30");
+    EXPECT_EQ(run("sounds"), (json{{"sounds", {{{"name", "correct"}, {"time", 0.1}}, {{"name", "correct"}, {"time", 0.15}}}}}));
+    EXPECT_EQ(run("urls"), (json{{"urls", {"https://example.com/go", "https://example.com/go"}}}));
+    EXPECT_TRUE(backend->soundsPlayed().empty());
+}
+
 TEST_F(DriverTest, DragMovesInStepsAndEndsAtTheLastPoint)
 {
     ASSERT_EQ(run("drag 10 210 110 310 4"), (json{{"ok", true}, {"time", 0.08}}));
