@@ -3,37 +3,34 @@
 #include <SDL.h>
 
 #include "platform/backend/sdl/AlsaMessages.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace sdl {
 
-SdlSoundPlayer::SdlSoundPlayer() : mixer_(format_.channels, 16, format_.rate)
-{
-    dropAlsaMessages();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        fnd::logf("No audio device, sounds are silent: %s", SDL_GetError());
-        return;
-    }
-    audioInitialised_ = true;
-    available_ = openDevice();
-    if (!available_) {
-        fnd::logf("No audio device, sounds are silent: %s", SDL_GetError());
-        return;
-    }
-    closeWhenQuietAfter(kQuietClose);
-}
+SdlSoundPlayer::SdlSoundPlayer() : mixer_(format_.channels, 16, format_.rate) { dropAlsaMessages(); }
 
 SdlSoundPlayer::~SdlSoundPlayer()
 {
     fnd::RunLoop::main().cancelPreviousPerformRequests(closeTarget_.get());
-    closeDevice();
-    if (audioInitialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    finishClosing();
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
 }
 
-bool SdlSoundPlayer::openDevice()
+void SdlSoundPlayer::finishClosing()
+{
+    if (closer_.joinable()) closer_.join();
+}
+
+bool SdlSoundPlayer::startAudio()
 {
     if (device_ != 0) return true;
+    finishClosing();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec wanted{};
     wanted.freq = format_.rate;
     wanted.format = AUDIO_F32SYS;
@@ -44,17 +41,30 @@ bool SdlSoundPlayer::openDevice()
     SDL_AudioSpec obtained{};
     // No changes allowed: SDL converts our format to the device's.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device_ == 0) return false;
+    if (device_ == 0) {
+        // SDL's hot-plug watch would go on waking for a device that is not there.
+        stopAudioAsync(0);
+        return false;
+    }
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
-void SdlSoundPlayer::closeDevice()
+void SdlSoundPlayer::stopAudio()
 {
     if (device_ == 0) return;
-    SDL_CloseAudioDevice(device_);
+    stopAudioAsync(device_);
     device_ = 0;
     mixer_.stopAll();
+}
+
+void SdlSoundPlayer::stopAudioAsync(std::uint32_t device)
+{
+    finishClosing();
+    closer_ = std::thread([device] {
+        if (device != 0) SDL_CloseAudioDevice(device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    });
 }
 
 void SdlSoundPlayer::closeWhenQuietAfter(double seconds)
@@ -62,7 +72,7 @@ void SdlSoundPlayer::closeWhenQuietAfter(double seconds)
     auto& loop = fnd::RunLoop::main();
     loop.cancelPreviousPerformRequests(closeTarget_.get(), "closeWhenQuiet", {});
     loop.performAfter(seconds, closeTarget_, "closeWhenQuiet", {}, [this] {
-        if (mixer_.playingCount() == 0) closeDevice();
+        if (mixer_.playingCount() == 0) stopAudio();
         else closeWhenQuietAfter(kQuietClose);
     });
 }
@@ -74,9 +84,8 @@ void SdlSoundPlayer::feed(void* self, std::uint8_t* stream, int length)
     player.mixer_.mix(reinterpret_cast<float*>(stream), frames);
 }
 
-void SdlSoundPlayer::prepare(media::SystemSoundID id, const std::string& name, const std::filesystem::path& file)
+SoundMixer::Samples SdlSoundPlayer::samplesOf(const std::filesystem::path& file)
 {
-    if (!hasDevice()) return;
     auto known = decoded_.find(file);
     if (known == decoded_.end()) {
         auto sound = decodeSoundFile(file, format_);
@@ -85,25 +94,43 @@ void SdlSoundPlayer::prepare(media::SystemSoundID id, const std::string& name, c
         else fnd::logf("Sound %s cannot be decoded, it stays silent: %s", file.c_str(), sound.error.c_str());
         known = decoded_.emplace(file, std::move(samples)).first;
     }
-    if (known->second) sounds_[id] = known->second;
+    return known->second;
+}
+
+void SdlSoundPlayer::prepare(media::SystemSoundID id, const std::string&, const std::filesystem::path& file)
+{
+    files_[id] = file;
 }
 
 void SdlSoundPlayer::play(media::SystemSoundID id, const std::string&)
 {
-    auto it = sounds_.find(id);
-    if (it == sounds_.end() || !it->second) return;
-    if (!openDevice()) {
-        // The device went away: silent, as without one, and said once until it opens again.
-        if (!reopenFailed_) fnd::logf("The audio device cannot be opened again, sounds are silent: %s", SDL_GetError());
-        reopenFailed_ = true;
-        return;
+    auto it = files_.find(id);
+    if (it == files_.end()) return;
+    const auto samples = samplesOf(it->second);
+    if (!samples) return;
+    if (device_ == 0) {
+        // Without a device, SDL is asked again at most once in a quiet spell, as one may have
+        // been plugged in meanwhile.
+        const double now = fnd::clock().monotonic();
+        if (startFailed_ && now < retryAt_) return;
+        if (!startAudio()) {
+            // No device, or it went away: silent, and said once until it opens again.
+            if (!startFailed_) {
+                if (everOpened_) fnd::logf("The audio device cannot be opened again, sounds are silent: %s", SDL_GetError());
+                else fnd::logf("No audio device, sounds are silent: %s", SDL_GetError());
+            }
+            startFailed_ = true;
+            retryAt_ = now + kQuietClose;
+            return;
+        }
+        everOpened_ = true;
+        startFailed_ = false;
     }
-    reopenFailed_ = false;
-    mixer_.start(it->second);
-    const double seconds = static_cast<double>(it->second->size()) / (format_.rate * format_.channels);
+    mixer_.start(samples);
+    const double seconds = static_cast<double>(samples->size()) / (format_.rate * format_.channels);
     closeWhenQuietAfter(seconds + kQuietClose);
 }
 
-void SdlSoundPlayer::release(media::SystemSoundID id) { sounds_.erase(id); }
+void SdlSoundPlayer::release(media::SystemSoundID id) { files_.erase(id); }
 
 } // namespace sdl

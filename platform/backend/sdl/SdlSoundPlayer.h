@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
+#include <thread>
 
 #include "platform/backend/sdl/SoundDecoder.h"
 #include "platform/backend/sdl/SoundMixer.h"
@@ -13,22 +13,20 @@
 
 namespace sdl {
 
-// The system sounds through one SDL audio device: each file is decoded once when its sound is
-// created, and a play adds it to the mixer at once (plays overlap). Without an audio device, or
-// for a file that cannot be decoded, sounds are silent after one log line (ALSA's own messages
-// are dropped). SDL's audio thread
-// wakes for every buffer even in silence, so the device is closed after a few quiet seconds
-// and opened again by the next play.
+// The system sounds through one SDL audio device. SDL's audio subsystem starts with the first
+// play and stops again when the device closes after a few quiet seconds: its threads (the
+// device's, which wakes for every buffer even in silence, and the driver's hot-plug watch,
+// which wakes ten times a second) then no longer run, and the next play starts it anew. Each
+// file is decoded once, at its first play; a play adds it to the mixer at once (plays overlap).
+// Without an audio device, or for a file that cannot be decoded, sounds are silent after one
+// log line (ALSA's own messages are dropped); a device that appears later is found by a play.
 class SdlSoundPlayer final : public media::SoundPlayer {
 public:
-    // Opens the default audio device (44100 Hz stereo floats; SDL converts for the device).
     SdlSoundPlayer();
     ~SdlSoundPlayer() override;
     SdlSoundPlayer(const SdlSoundPlayer&) = delete;
     SdlSoundPlayer& operator=(const SdlSoundPlayer&) = delete;
 
-    // Whether sounds can be heard (an audio device opened).
-    bool hasDevice() const { return available_; }
     // Whether the device is open now.
     bool isDeviceOpen() const { return device_ != 0; }
     // Seconds of silence after which the device closes.
@@ -41,24 +39,35 @@ public:
 
     // Sounds playing now (tests).
     std::size_t playingCount() const { return mixer_.playingCount(); }
+    // Waits until a close that is under way has ended (tests).
+    void finishClosing();
 
 private:
     static void feed(void* self, std::uint8_t* stream, int length);
-    bool openDevice();
-    void closeDevice();
+    // Starts SDL's audio and opens the default device (44100 Hz stereo floats; SDL converts
+    // for the device), unless it is open already.
+    bool startAudio();
+    // Closes the device and stops SDL's audio on a worker thread: SDL waits there for the
+    // device to drain and for its hot-plug thread to end, a tenth of a second or more.
+    void stopAudio();
+    // Closes `device` (0: none) and stops SDL's audio on the worker thread.
+    void stopAudioAsync(std::uint32_t device);
     void closeWhenQuietAfter(double seconds);
+    SoundMixer::Samples samplesOf(const std::filesystem::path& file);
 
     AudioFormat format_;
     SoundMixer mixer_;
     std::uint32_t device_ = 0;
-    bool audioInitialised_ = false;
-    bool available_ = false;
-    bool reopenFailed_ = false; // logged since the device last opened
+    bool everOpened_ = false;
+    bool startFailed_ = false; // logged since the device last opened
+    double retryAt_ = 0.0;     // monotonic time of the next try after a failed start
+    // Runs stopAudio's SDL calls; joined before any other SDL audio call.
+    std::thread closer_;
     // Target of the delayed close on the main run loop.
     std::shared_ptr<int> closeTarget_ = std::make_shared<int>(0);
+    std::map<media::SystemSoundID, std::filesystem::path> files_;
     // Decoded once per file; null for a file that could not be decoded.
     std::map<std::filesystem::path, SoundMixer::Samples> decoded_;
-    std::map<media::SystemSoundID, SoundMixer::Samples> sounds_;
 };
 
 } // namespace sdl

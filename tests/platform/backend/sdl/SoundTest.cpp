@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
 #include <sndfile.h>
 
 #include "platform/backend/sdl/SdlSoundPlayer.h"
@@ -148,16 +149,22 @@ protected:
     std::vector<std::string> logged;
 };
 
-TEST_F(SoundPlayerTest, PlaysWithoutWaitingAndClosesTheDeviceWhenQuiet)
+bool audioStarted() { return SDL_WasInit(SDL_INIT_AUDIO) != 0; }
+
+TEST_F(SoundPlayerTest, AudioStartsWithTheFirstPlayAndStopsWhenTheDeviceClosesWhenQuiet)
 {
     testsupport::TempDir dir;
+    ASSERT_FALSE(audioStarted()) << "nothing else in this process holds SDL's audio";
     sdl::SdlSoundPlayer player;
-    ASSERT_TRUE(player.hasDevice()) << "SDL's dummy audio driver opens a device";
     player.prepare(1, "tone", writeTone(dir.path() / "tone.caf", SF_FORMAT_CAF, 44100, 1, 0.01));
+    EXPECT_FALSE(audioStarted()) << "a player and its prepared sounds start nothing";
+    EXPECT_FALSE(player.isDeviceOpen());
+
     player.play(1, "tone");
     player.play(1, "tone");
     EXPECT_GE(player.playingCount(), 1u) << "play returns at once";
-    EXPECT_TRUE(player.isDeviceOpen());
+    EXPECT_TRUE(player.isDeviceOpen()) << "SDL's dummy audio driver opens a device";
+    EXPECT_TRUE(audioStarted());
 
     // SDL's audio thread plays in real time (the manual clock does not move it): the short tones
     // end within a few buffers.
@@ -165,29 +172,63 @@ TEST_F(SoundPlayerTest, PlaysWithoutWaitingAndClosesTheDeviceWhenQuiet)
     while (player.playingCount() > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(player.playingCount(), 0u);
+    runFor(sdl::SdlSoundPlayer::kQuietClose - 0.1);
     EXPECT_TRUE(player.isDeviceOpen()) << "kept open for the next sound a while";
-    runFor(sdl::SdlSoundPlayer::kQuietClose + 0.1);
+    EXPECT_TRUE(audioStarted());
+    runFor(0.2);
     EXPECT_FALSE(player.isDeviceOpen()) << "closed after a quiet spell";
+    player.finishClosing();
+    EXPECT_FALSE(audioStarted()) << "SDL's audio stops with the device, its threads with it";
+
     player.release(1);
     player.play(1, "tone");
-    EXPECT_FALSE(player.isDeviceOpen()) << "a released sound plays no more";
+    EXPECT_FALSE(audioStarted()) << "a released sound plays no more";
     player.prepare(2, "tone", dir.path() / "tone.caf");
     player.play(2, "tone");
     EXPECT_TRUE(player.isDeviceOpen()) << "opened again by the next play";
+    EXPECT_TRUE(audioStarted());
+    EXPECT_TRUE(logged.empty()) << logged.front();
+}
+
+TEST_F(SoundPlayerTest, WithoutADeviceSoundsAreSilentAndAudioIsNotLeftRunning)
+{
+    testsupport::TempDir dir;
+    const std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+    // A driver SDL does not have stands for a machine without sound.
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    sdl::SdlSoundPlayer player;
+    player.prepare(1, "tone", writeTone(dir.path() / "tone.wav", SF_FORMAT_WAV, 44100, 1, 0.01));
+    player.play(1, "tone");
+    player.play(1, "tone");
+    player.finishClosing();
+    EXPECT_FALSE(player.isDeviceOpen());
+    EXPECT_FALSE(audioStarted());
+    ASSERT_EQ(logged.size(), 1u) << "said once";
+    EXPECT_NE(logged[0].find("No audio device, sounds are silent"), std::string::npos) << logged[0];
+
+    // A device that turns up is found by a play after the next quiet spell, not before.
+    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    player.play(1, "tone");
+    EXPECT_FALSE(player.isDeviceOpen());
+    runFor(sdl::SdlSoundPlayer::kQuietClose + 0.1);
+    player.play(1, "tone");
+    EXPECT_TRUE(player.isDeviceOpen());
+    EXPECT_EQ(logged.size(), 1u);
 }
 
 TEST_F(SoundPlayerTest, AFileThatCannotBeDecodedIsSilentAfterOneLogLine)
 {
     testsupport::TempDir dir;
     sdl::SdlSoundPlayer player;
-    ASSERT_TRUE(player.hasDevice());
     const auto broken = dir.write("broken.wav", "RIFF not really");
     player.prepare(1, "broken", broken);
-    player.prepare(2, "broken", broken); // decoded once, logged once
+    player.prepare(2, "broken", broken);
     player.play(1, "broken");
-    player.play(2, "broken");
+    player.play(2, "broken"); // decoded once, logged once
+    player.play(1, "broken");
     player.play(7, "never prepared");
     EXPECT_EQ(player.playingCount(), 0u);
+    EXPECT_FALSE(audioStarted()) << "nothing to play starts no audio";
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("broken.wav"), std::string::npos) << logged[0];
 }
