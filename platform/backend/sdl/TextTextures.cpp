@@ -103,8 +103,9 @@ void TextTextures::makeRoom(std::size_t incoming)
     while (bytes_ + incoming > budget_) {
         auto oldest = entries_.end();
         for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->second.lastUsed < frame_ && (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed)) oldest = it;
-        if (oldest == entries_.end()) return; // all drawn this frame: kept until it ends
+            if (it->second.lastUsed + 1 < frame_ && (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == entries_.end()) return; // all drawn in this frame or the last: kept
         bytes_ -= oldest->second.bytes;
         destroy(oldest->second.image);
         entries_.erase(oldest);

@@ -37,9 +37,10 @@ struct TextTexture {
 
 // Text textures for one renderer, made with SDL_ttf at the pixel size they are shown at, so text
 // is sharp at every scale. They are kept while used and bounded by bytes: past the budget the
-// least recently drawn go, never one drawn in the current frame (a texture handed out stays
-// valid until the next frame begins). With `keepSurfaces` each also keeps its pixels as a
-// run-length encoded surface, counted in the bytes too.
+// least recently drawn go, but never one drawn in this frame or the one before (a texture
+// handed out stays valid through the next frame, and a screen whose texts alone pass the
+// budget keeps them rather than setting them anew each frame). With `keepSurfaces` each also
+// keeps its pixels as a run-length encoded surface, counted in the bytes too.
 class TextTextures {
 public:
     static constexpr std::size_t kDefaultBudget = std::size_t{8} << 20;
@@ -91,7 +92,8 @@ private:
     };
 
     TextTexture render(std::string_view text, const TextStyle& style);
-    // Drops the least recently drawn entries not drawn this frame until `incoming` more bytes fit.
+    // Drops the least recently drawn entries, none of this frame or the last, until `incoming`
+    // more bytes fit.
     void makeRoom(std::size_t incoming);
     void dropUndrawn();
     void destroy(TextTexture& image);

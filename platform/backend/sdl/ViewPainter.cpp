@@ -170,11 +170,10 @@ void ViewPainter::paintSheet(const std::vector<std::shared_ptr<ui::View>>& views
         for (const auto& view : views) paintView(*view, faded);
         return;
     }
-    Context inside{ui::Transform::makeTranslation(-page.minX(), -page.minY())
-                             .concat(ui::Transform::makeScale(static_cast<float>(width) / page.size.width,
-                                                              static_cast<float>(height) / page.size.height)),
-                         1, c.still, 0};
-    inside.restScale = pixelsPerPoint(inside.m);
+    const ui::Transform toSheet = ui::Transform::makeTranslation(-page.minX(), -page.minY())
+                                      .concat(ui::Transform::makeScale(static_cast<float>(width) / page.size.width,
+                                                                       static_cast<float>(height) / page.size.height));
+    const Context inside{toSheet, 1, c.still, pixelsPerPoint(toSheet)};
     for (const auto& view : views) paintView(*view, inside);
     painter_.endOffscreen();
 
@@ -199,7 +198,7 @@ float ViewPainter::paintText(std::string_view text, const TextLook& look, const 
     // transform animates, the text keeps its resting size and is drawn scaled: one texture for
     // the whole animation, not one per frame. An animation to nothing has no resting size; then
     // the size on screen serves.
-    auto sizeAt = [&look](float pixelsPerPoint) { return static_cast<int>(std::lround(look.font.size * pixelsPerPoint)); };
+    auto sizeAt = [&look](float scale) { return static_cast<int>(std::lround(look.font.size * scale)); };
     int pixelSize = sizeAt(pixelsPerPoint(c.m));
     if (!c.still && sizeAt(c.restScale) >= 2) pixelSize = sizeAt(c.restScale);
     if (pixelSize < 2) return 0;

@@ -179,6 +179,7 @@ TEST_F(TextureCacheTest, TextsAreKeptByTextAndStyleWithinAByteBudget)
     EXPECT_EQ(texts.text("", small).texture, nullptr);
     EXPECT_EQ(texts.rendered(), 2u);
     texts.beginFrame();
+    texts.beginFrame();
     texts.text("Score", large);
     texts.text("Time", small);
     EXPECT_EQ(texts.size(), 2u) << "the least recently used went";
@@ -191,7 +192,7 @@ TEST_F(TextureCacheTest, TextsAreKeptByTextAndStyleWithinAByteBudget)
 
 TEST_F(TextureCacheTest, ManyDistinctTextsStayWithinTheByteBudget)
 {
-    constexpr std::size_t kBudget = 256 << 10;
+    constexpr std::size_t kBudget = 1 << 20;
     sdl::TextTextures texts(renderer, true, kBudget); // with kept surfaces, counted too
     std::size_t largest = 0;
     for (int i = 0; i < 400; ++i) {
@@ -207,7 +208,7 @@ TEST_F(TextureCacheTest, ManyDistinctTextsStayWithinTheByteBudget)
     EXPECT_LT(texts.size(), 400u);
 }
 
-TEST_F(TextureCacheTest, TextsOfTheCurrentFrameOutliveATooSmallBudgetUntilTheFrameEnds)
+TEST_F(TextureCacheTest, TextsOfTheLastTwoFramesOutliveATooSmallBudget)
 {
     sdl::TextTextures texts(renderer, false, 1);
     texts.beginFrame();
@@ -223,7 +224,12 @@ TEST_F(TextureCacheTest, TextsOfTheCurrentFrameOutliveATooSmallBudgetUntilTheFra
     EXPECT_NE(shadow.texture, text.texture);
     texts.beginFrame();
     texts.text("Go!", textStyle(40));
-    EXPECT_EQ(texts.size(), 1u) << "the last frame's went to make room";
+    EXPECT_EQ(texts.size(), 3u) << "the last frame's are kept too";
+    EXPECT_EQ(texts.text("Ready?", textStyle(40)).texture, text.texture);
+    texts.beginFrame();
+    texts.beginFrame();
+    texts.text("Set", textStyle(40));
+    EXPECT_EQ(texts.size(), 1u) << "older ones went to make room";
 }
 
 TEST_F(TextureCacheTest, TextsNotDrawnInTheFirstFrameOfANewScreenGo)
