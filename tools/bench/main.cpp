@@ -10,6 +10,7 @@
 #include <string>
 
 #include "BoardScene.h"
+#include "GameStartTexts.h"
 #include "app/CommandLine.h"
 #include "app/TavrelAppDelegate.h"
 #include "app/Launcher.h"
@@ -17,6 +18,8 @@
 #include "platform/backend/sdl/SoftwareCanvas.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -102,6 +105,16 @@ int main(int argc, char** argv)
         large.draw(*scene, 2, 0);
         std::printf("  frames per second at scale 2 (1536 x 2048 pixels): %.0f\n", framesPerSecond(large, *scene, 2, 3.0));
     }
+    for (const float textScale : {1.0f, 2.0f}) {
+        const bench::TextFigures texts = bench::textsAfterGameStart(textScale);
+        if (!texts.ok) {
+            std::printf("  text textures after a game start at scale %.0f: the game did not start\n", textScale);
+            continue;
+        }
+        std::printf("  text textures after a game start at scale %.0f (%ld frames drawn): %zu, %.1f MiB; fonts opened %zu times, %zu open\n",
+                    textScale, texts.frames, texts.textures, static_cast<double>(texts.bytes) / (1 << 20), texts.fontOpens,
+                    texts.fontsOpen);
+    }
     std::fflush(stdout);
 
     // The windowed loop itself, with the main menu standing still; without a display, on SDL's
@@ -112,6 +125,10 @@ int main(int argc, char** argv)
     if (cpu >= 0)
         std::printf("  idle menu loop, %.0f s with the %s video driver: %.3f s of CPU (%.3f %%)\n", idleSeconds, driver.c_str(), cpu,
                     100.0 * cpu / idleSeconds);
+    // The application's objects go while the run loop they use is still there.
+    ui::AlertView::removeAllAlerts();
+    ui::Application::shared().reset();
+    fnd::RunLoop::main().reset();
     std::filesystem::remove_all(folder);
     return 0;
 }

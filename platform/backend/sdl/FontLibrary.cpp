@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/FontLibrary.h"
 
+#include <algorithm>
+
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
@@ -8,7 +10,6 @@
 namespace sdl {
 
 namespace {
-constexpr std::size_t kMaxOpenFonts = 48;
 constexpr int kMaxPixelSize = 512;
 } // namespace
 
@@ -58,7 +59,10 @@ TTF_Font* FontLibrary::font(bool bold, int pixelSize)
 {
     if (pixelSize < 1 || pixelSize > kMaxPixelSize) return nullptr;
     const auto key = std::make_pair(bold, pixelSize);
-    if (auto it = open_.find(key); it != open_.end()) return it->second;
+    if (auto it = open_.find(key); it != open_.end()) {
+        it->second.lastUsed = ++uses_;
+        return it->second.font;
+    }
 
     const auto& file = fontFile(bold);
     if (!file) return nullptr;
@@ -70,7 +74,7 @@ TTF_Font* FontLibrary::font(bool bold, int pixelSize)
         }
         ttfStarted_ = true;
     }
-    if (open_.size() >= kMaxOpenFonts) clear();
+    while (open_.size() >= kMaxOpenFonts) closeLeastRecentlyUsed();
     TTF_Font* font = TTF_OpenFontIndex(file->c_str(), pixelSize, faces_[bold ? 1 : 0].index);
     if (!font) {
         if (!openFailureLogged_) fnd::logf("Font %s cannot be opened: %s", file->c_str(), TTF_GetError());
@@ -78,13 +82,34 @@ TTF_Font* FontLibrary::font(bool bold, int pixelSize)
         return nullptr;
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    open_.emplace(key, font);
+    ++opens_;
+    open_.emplace(key, OpenFont{font, ++uses_});
     return font;
+}
+
+int FontLibrary::lineSkip(bool bold, int pixelSize)
+{
+    const auto key = std::make_pair(bold, pixelSize);
+    if (auto it = lineSkips_.find(key); it != lineSkips_.end()) return it->second;
+    TTF_Font* face = font(bold, pixelSize);
+    if (!face) return 0;
+    const int skip = TTF_FontLineSkip(face);
+    lineSkips_.emplace(key, skip);
+    return skip;
+}
+
+void FontLibrary::closeLeastRecentlyUsed()
+{
+    auto oldest = std::min_element(open_.begin(), open_.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+    if (oldest == open_.end()) return;
+    TTF_CloseFont(oldest->second.font);
+    open_.erase(oldest);
 }
 
 void FontLibrary::clear()
 {
-    for (auto& [key, font] : open_) TTF_CloseFont(font);
+    for (auto& [key, open] : open_) TTF_CloseFont(open.font);
     open_.clear();
 }
 

@@ -66,7 +66,11 @@ void Painter::beginFrame(const ui::Color& clearColor)
     clearPending_ = true;
 }
 
-void Painter::endFrame() { settleClear(); }
+void Painter::endFrame()
+{
+    settleClear();
+    texts_.endFrame();
+}
 
 void Painter::settleClear(bool covered)
 {

@@ -39,10 +39,16 @@ void addCoverage(SDL_Surface* line, SDL_Surface* block, int x, int y, std::uint3
     }
     if (source != line) SDL_FreeSurface(source);
 }
+
+std::size_t pixelBytes(const TextTexture& image)
+{
+    const std::size_t one = std::size_t{4} * static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    return image.surface ? 2 * one : one;
+}
 } // namespace
 
-TextTextures::TextTextures(SDL_Renderer* renderer, bool keepSurfaces, std::size_t capacity)
-    : renderer_(renderer), keepSurfaces_(keepSurfaces), capacity_(std::max<std::size_t>(1, capacity))
+TextTextures::TextTextures(SDL_Renderer* renderer, bool keepSurfaces, std::size_t byteBudget)
+    : renderer_(renderer), keepSurfaces_(keepSurfaces), budget_(byteBudget)
 {
 }
 
@@ -60,8 +66,20 @@ void TextTextures::destroy(TextTexture& image)
 
 int TextTextures::lineHeight(bool bold, int pixelSize)
 {
-    TTF_Font* font = FontLibrary::shared().font(bold, pixelSize);
-    return font ? TTF_FontLineSkip(font) : 0;
+    return FontLibrary::shared().lineSkip(bold, pixelSize);
+}
+
+void TextTextures::showScreen(std::size_t key)
+{
+    if (key != screen_) screenChanged_ = true;
+    screen_ = key;
+}
+
+void TextTextures::endFrame()
+{
+    if (!screenChanged_) return;
+    screenChanged_ = false;
+    dropUndrawn();
 }
 
 TextTexture TextTextures::text(std::string_view text, const TextStyle& style)
@@ -71,19 +89,40 @@ TextTexture TextTextures::text(std::string_view text, const TextStyle& style)
         it->second.lastUsed = frame_;
         return it->second.image;
     }
-    if (entries_.size() >= capacity_) evictOldest();
     TextTexture image = render(text, style);
-    entries_.emplace(Key{std::string(text), style}, Entry{image, frame_});
+    ++rendered_;
+    const std::size_t size = pixelBytes(image);
+    makeRoom(size);
+    entries_.emplace(Key{std::string(text), style}, Entry{image, size, frame_});
+    bytes_ += size;
     return image;
 }
 
-void TextTextures::evictOldest()
+void TextTextures::makeRoom(std::size_t incoming)
 {
-    auto oldest = std::min_element(entries_.begin(), entries_.end(),
-                                   [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
-    if (oldest == entries_.end()) return;
-    destroy(oldest->second.image);
-    entries_.erase(oldest);
+    while (bytes_ + incoming > budget_) {
+        auto oldest = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->second.lastUsed + 1 < frame_ && (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == entries_.end()) return; // all drawn in this frame or the last: kept
+        bytes_ -= oldest->second.bytes;
+        destroy(oldest->second.image);
+        entries_.erase(oldest);
+    }
+}
+
+void TextTextures::dropUndrawn()
+{
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.lastUsed < frame_) {
+            bytes_ -= it->second.bytes;
+            destroy(it->second.image);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 TextTexture TextTextures::render(std::string_view text, const TextStyle& style)

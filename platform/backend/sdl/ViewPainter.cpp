@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "platform/backend/sdl/PageCurl.h"
@@ -39,6 +40,21 @@ std::uint32_t packedARGB(const ui::Color& color)
 
 float pixelsPerPoint(const ui::Transform& m) { return std::sqrt(std::fabs(m.determinant())); }
 
+// What identifies the screen shown: the window's top views and their subviews, with the page a
+// running curl takes away.
+std::size_t screenKey(const ui::Window& window)
+{
+    std::size_t key = 0;
+    auto add = [&key](const void* view) { key = key * 1000003u ^ std::hash<const void*>{}(view); };
+    for (const auto& top : window.subviews()) {
+        add(top.get());
+        for (const auto& view : top->subviews()) add(view.get());
+        if (const ui::RunningTransition* transition = top->runningTransition())
+            for (const auto& view : transition->oldSubviews) add(view.get());
+    }
+    return key;
+}
+
 // The view's own coordinates to its superview's, then on through the superview's.
 ui::Transform viewTransform(const ui::View& view, const ui::Transform& parent)
 {
@@ -64,7 +80,8 @@ FrameReport ViewPainter::paint(const ui::Window& window, float scale, double now
     now_ = now;
     report_ = {};
     painter_.beginFrame(ui::Color::black());
-    paintView(window, Context{ui::Transform::makeScale(scale, scale), 1, true});
+    painter_.texts().showScreen(screenKey(window));
+    paintView(window, Context{ui::Transform::makeScale(scale, scale), 1, true, scale});
     painter_.endFrame();
     return report_;
 }
@@ -89,6 +106,7 @@ void ViewPainter::paintView(const ui::View& view, const Context& parent)
     if (c.alpha < kInvisibleAlpha) return;
     const ui::Transform shown = view.presentationTransform();
     c.still = parent.still && shown == view.transform();
+    c.restScale = parent.restScale * pixelsPerPoint(view.transform());
     c.m = viewTransform(view, parent.m);
     if (std::fabs(c.m.determinant()) < 1e-9f) return; // squashed flat: nothing to see
 
@@ -164,10 +182,10 @@ void ViewPainter::paintSheet(const std::vector<std::shared_ptr<ui::View>>& views
         for (const auto& view : views) paintView(*view, faded);
         return;
     }
-    const Context inside{ui::Transform::makeTranslation(-page.minX(), -page.minY())
-                             .concat(ui::Transform::makeScale(static_cast<float>(width) / page.size.width,
-                                                              static_cast<float>(height) / page.size.height)),
-                         1, c.still};
+    const ui::Transform toSheet = ui::Transform::makeTranslation(-page.minX(), -page.minY())
+                                      .concat(ui::Transform::makeScale(static_cast<float>(width) / page.size.width,
+                                                                       static_cast<float>(height) / page.size.height));
+    const Context inside{toSheet, 1, c.still, pixelsPerPoint(toSheet)};
     for (const auto& view : views) paintView(*view, inside);
     painter_.endOffscreen();
 
@@ -188,9 +206,13 @@ void ViewPainter::paintSheet(const std::vector<std::shared_ptr<ui::View>>& views
 float ViewPainter::paintText(std::string_view text, const TextLook& look, const ui::Rect& area, const Context& c, bool measureOnly)
 {
     if (text.empty() || look.font.size <= 0) return 0;
-    // Set at the size the text has on screen, so it is sharp at every scale.
-    const float k = pixelsPerPoint(c.m);
-    const int pixelSize = static_cast<int>(std::lround(look.font.size * k));
+    // Set at the size the text has on screen at rest, so it is sharp at every scale. While a
+    // transform animates, the text keeps its resting size and is drawn scaled: one texture for
+    // the whole animation, not one per frame. An animation to nothing has no resting size; then
+    // the size on screen serves.
+    auto sizeAt = [&look](float scale) { return static_cast<int>(std::lround(look.font.size * scale)); };
+    int pixelSize = sizeAt(pixelsPerPoint(c.m));
+    if (!c.still && sizeAt(c.restScale) >= 2) pixelSize = sizeAt(c.restScale);
     if (pixelSize < 2) return 0;
     const float perPoint = static_cast<float>(pixelSize) / look.font.size;
     const int lineHeight = TextTextures::lineHeight(look.font.bold, pixelSize);

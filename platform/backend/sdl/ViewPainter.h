@@ -48,6 +48,7 @@ private:
         ui::Transform m; // the view's own coordinates to pixels
         float alpha = 1;
         bool still = true; // no transform of this view or above it is animating
+        float restScale = 1; // pixels per point of the view's own coordinates once its animations end
     };
     struct TextLook {
         ui::Font font;

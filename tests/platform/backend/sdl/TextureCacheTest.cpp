@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/backend/sdl/FontLibrary.h"
 #include "platform/backend/sdl/ImageStore.h"
 #include "platform/backend/sdl/ImageTextures.h"
 #include "platform/backend/sdl/Painter.h"
@@ -149,28 +152,128 @@ TEST_F(TextureCacheTest, APictureThatCannotBeDecodedIsLoggedOnceAndNotDrawn)
     EXPECT_NE(logged[0].find("broken.png"), std::string::npos);
 }
 
-TEST_F(TextureCacheTest, TextsAreKeptByTextAndStyleUpToACount)
+sdl::TextStyle textStyle(int pixelSize)
 {
-    sdl::TextTextures texts(renderer, false, 2);
-    sdl::TextStyle small;
-    small.pixelSize = 12;
-    small.maxWidth = 200;
-    sdl::TextStyle large = small;
-    large.pixelSize = 24;
+    sdl::TextStyle style;
+    style.pixelSize = pixelSize;
+    style.maxWidth = 400;
+    return style;
+}
+
+TEST_F(TextureCacheTest, TextsAreKeptByTextAndStyleWithinAByteBudget)
+{
+    const sdl::TextStyle small = textStyle(12), large = textStyle(24);
+    sdl::TextTextures probe(renderer);
+    const auto score = probe.text("Score", large);
+    if (!score.texture) GTEST_SKIP() << "no sans-serif font on this machine";
+    const auto time = probe.text("Time", small);
+    EXPECT_EQ(probe.bytes(), std::size_t{4} * (score.width * score.height + time.width * time.height));
+
+    // Room for the large "Score" and the small "Time", not for a third text as well.
+    sdl::TextTextures texts(renderer, false, probe.bytes() + 4);
     const auto a = texts.text("Score", small);
-    if (!a.texture) GTEST_SKIP() << "no sans-serif font on this machine";
     EXPECT_EQ(texts.text("Score", small).texture, a.texture);
     const auto b = texts.text("Score", large);
     EXPECT_NE(b.texture, a.texture);
     EXPECT_GT(b.height, a.height) << "set at the larger pixel size";
     EXPECT_EQ(texts.text("", small).texture, nullptr);
+    EXPECT_EQ(texts.rendered(), 2u);
+    texts.beginFrame();
     texts.beginFrame();
     texts.text("Score", large);
     texts.text("Time", small);
     EXPECT_EQ(texts.size(), 2u) << "the least recently used went";
+    EXPECT_LE(texts.bytes(), texts.byteBudget());
+    texts.beginFrame();
     sdl::TextStyle red = small;
     red.color = 0xFFFF0000;
     EXPECT_NE(texts.text("Time", red).texture, texts.text("Time", small).texture) << "the colour is part of the texture";
+}
+
+TEST_F(TextureCacheTest, ManyDistinctTextsStayWithinTheByteBudget)
+{
+    constexpr std::size_t kBudget = 1 << 20;
+    sdl::TextTextures texts(renderer, true, kBudget); // with kept surfaces, counted too
+    std::size_t largest = 0;
+    for (int i = 0; i < 400; ++i) {
+        if (i % 3 == 0) texts.beginFrame();
+        const auto image = texts.text("Score " + std::to_string(i * 7919), textStyle(20 + i % 9));
+        if (!image.texture) GTEST_SKIP() << "no sans-serif font on this machine";
+        ASSERT_NE(image.surface, nullptr);
+        largest = std::max(largest, texts.bytes());
+    }
+    EXPECT_EQ(texts.rendered(), 400u);
+    EXPECT_LE(largest, kBudget);
+    EXPECT_GT(texts.bytes(), kBudget / 2) << "the budget is used, not emptied";
+    EXPECT_LT(texts.size(), 400u);
+}
+
+TEST_F(TextureCacheTest, TextsOfTheLastTwoFramesOutliveATooSmallBudget)
+{
+    sdl::TextTextures texts(renderer, false, 1);
+    texts.beginFrame();
+    const auto text = texts.text("Ready?", textStyle(40));
+    if (!text.texture) GTEST_SKIP() << "no sans-serif font on this machine";
+    const auto shadow = texts.text("Ready?", [] {
+        auto style = textStyle(40);
+        style.color = 0xB3000000;
+        return style;
+    }());
+    EXPECT_EQ(texts.size(), 2u) << "both drawn in this frame";
+    EXPECT_EQ(texts.text("Ready?", textStyle(40)).texture, text.texture);
+    EXPECT_NE(shadow.texture, text.texture);
+    texts.beginFrame();
+    texts.text("Go!", textStyle(40));
+    EXPECT_EQ(texts.size(), 3u) << "the last frame's are kept too";
+    EXPECT_EQ(texts.text("Ready?", textStyle(40)).texture, text.texture);
+    texts.beginFrame();
+    texts.beginFrame();
+    texts.text("Set", textStyle(40));
+    EXPECT_EQ(texts.size(), 1u) << "older ones went to make room";
+}
+
+TEST_F(TextureCacheTest, TextsNotDrawnInTheFirstFrameOfANewScreenGo)
+{
+    sdl::TextTextures texts(renderer);
+    auto frame = [&](std::size_t screen, std::initializer_list<const char*> shown) {
+        texts.beginFrame();
+        texts.showScreen(screen);
+        for (const char* text : shown) texts.text(text, textStyle(16));
+        texts.endFrame();
+    };
+    frame(1, {"Play", "Scores"});
+    if (texts.size() == 0) GTEST_SKIP() << "no sans-serif font on this machine";
+    frame(1, {"Play"});
+    EXPECT_EQ(texts.size(), 2u) << "the same screen keeps what it does not draw in a frame";
+    frame(2, {"Play", "Back"});
+    EXPECT_EQ(texts.size(), 2u) << "Scores went with the old screen";
+    EXPECT_EQ(texts.rendered(), 3u);
+}
+
+TEST_F(TextureCacheTest, FontsOpenOncePerFaceAndSizeAndTheLeastRecentlyUsedClose)
+{
+    auto& fonts = sdl::FontLibrary::shared();
+    constexpr int kFirst = 300; // sizes no other drawing uses
+    constexpr int kCount = static_cast<int>(sdl::FontLibrary::kMaxOpenFonts);
+    const std::size_t opensBefore = fonts.opens();
+    if (!fonts.font(false, kFirst)) GTEST_SKIP() << "no sans-serif font on this machine";
+    const int skip = fonts.lineSkip(false, kFirst + 1);
+    EXPECT_GT(skip, 0);
+    for (int round = 0; round < 3; ++round)
+        for (int size = kFirst; size < kFirst + kCount; ++size) ASSERT_NE(fonts.font(false, size), nullptr);
+    EXPECT_EQ(fonts.opens() - opensBefore, static_cast<std::size_t>(kCount)) << "each size opened once";
+    EXPECT_EQ(fonts.openCount(), sdl::FontLibrary::kMaxOpenFonts);
+
+    fonts.font(false, kFirst); // used again: now the most recent
+    fonts.font(true, kFirst);  // another face is another font: the least recent (kFirst + 1) closes
+    EXPECT_LE(fonts.openCount(), sdl::FontLibrary::kMaxOpenFonts);
+    const std::size_t opens = fonts.opens();
+    fonts.font(false, kFirst);
+    EXPECT_EQ(fonts.opens(), opens) << "the recently used size stayed open";
+    EXPECT_EQ(fonts.lineSkip(false, kFirst + 1), skip);
+    EXPECT_EQ(fonts.opens(), opens) << "a known line height needs no font";
+    fonts.font(false, kFirst + 1);
+    EXPECT_EQ(fonts.opens(), opens + 1) << "the closed size opens again";
 }
 
 } // namespace
