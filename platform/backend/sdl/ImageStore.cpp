@@ -43,6 +43,14 @@ const DecodedImage& ImageStore::image(std::string_view file)
     return images_.emplace(path, decoded).first->second;
 }
 
+std::size_t ImageStore::decodedBytes() const
+{
+    std::size_t bytes = 0;
+    for (const auto& [file, image] : images_)
+        if (image.surface) bytes += static_cast<std::size_t>(image.surface->pitch) * static_cast<std::size_t>(image.surface->h);
+    return bytes;
+}
+
 void ImageStore::clear()
 {
     for (auto& [file, image] : images_) SDL_FreeSurface(image.surface);

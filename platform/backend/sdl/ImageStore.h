@@ -29,6 +29,8 @@ public:
     // The picture of the file (surface null when it cannot be decoded).
     const DecodedImage& image(std::string_view file);
     void clear();
+    // Bytes of decoded pixels held.
+    std::size_t decodedBytes() const;
 
 private:
     std::map<std::string, DecodedImage, std::less<>> images_;

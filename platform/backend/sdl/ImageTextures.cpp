@@ -93,6 +93,37 @@ ImageTexture ImageTextures::sized(std::string_view file, int width, int height)
     return e.copies.back().image;
 }
 
+namespace {
+std::size_t textureBytesOf(const ImageTexture& image)
+{
+    return image.texture ? static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4 : 0;
+}
+std::size_t surfaceBytesOf(const ImageTexture& image)
+{
+    return image.surface ? static_cast<std::size_t>(image.surface->pitch) * static_cast<std::size_t>(image.surface->h) : 0;
+}
+} // namespace
+
+std::size_t ImageTextures::textureBytes() const
+{
+    std::size_t bytes = 0;
+    for (const auto& [file, e] : entries_) {
+        bytes += textureBytesOf(e.native);
+        for (const auto& copy : e.copies) bytes += textureBytesOf(copy.image);
+    }
+    return bytes;
+}
+
+std::size_t ImageTextures::surfaceBytes() const
+{
+    std::size_t bytes = 0;
+    for (const auto& [file, e] : entries_) {
+        bytes += surfaceBytesOf(e.native);
+        for (const auto& copy : e.copies) bytes += surfaceBytesOf(copy.image);
+    }
+    return bytes;
+}
+
 void ImageTextures::evictTo(std::size_t budget)
 {
     while (resampledPixels_ > budget) {

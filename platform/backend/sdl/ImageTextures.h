@@ -41,6 +41,9 @@ public:
     ImageTexture sized(std::string_view file, int width, int height);
 
     std::size_t resampledPixels() const { return resampledPixels_; }
+    // Bytes of pixels held: in textures (four a pixel) and in surfaces kept for direct blits.
+    std::size_t textureBytes() const;
+    std::size_t surfaceBytes() const;
 
 private:
     struct Copy {
