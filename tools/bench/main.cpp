@@ -96,7 +96,7 @@ void printBackgroundDecode(float scale)
 {
     const auto image = media::Image::named("background-iPad.png");
     if (!image) return;
-    const std::string file = image->path().string();
+    const std::string file = image->fileFor(scale).path.string();
     sdl::ImageStore::shared().clear();
     const auto start = Steady::now();
     const auto& decoded = sdl::ImageStore::shared().image(file);

@@ -70,6 +70,12 @@ ImageTextures::Entry& ImageTextures::entry(std::string_view file)
 
 ImageTexture ImageTextures::native(std::string_view file) { return entry(file).native; }
 
+bool ImageTextures::holds(std::string_view file) const
+{
+    const auto it = entries_.find(file);
+    return it != entries_.end() && it->second.native.texture;
+}
+
 ImageTexture ImageTextures::sized(std::string_view file, int width, int height)
 {
     Entry& e = entry(file);

@@ -40,6 +40,9 @@ public:
     // The picture resampled to exactly `width` x `height` pixels (the native one at its size).
     ImageTexture sized(std::string_view file, int width, int height);
 
+    // Whether the file has a texture held.
+    bool holds(std::string_view file) const;
+
     std::size_t resampledPixels() const { return resampledPixels_; }
     // Bytes of pixels held: in textures (four a pixel) and in surfaces kept for direct blits.
     std::size_t textureBytes() const;

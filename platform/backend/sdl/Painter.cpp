@@ -6,6 +6,8 @@
 #include <cstring>
 #include <numbers>
 
+#include "platform/media/Image.h"
+
 namespace sdl {
 
 namespace {
@@ -287,6 +289,20 @@ void Painter::drawImage(std::string_view file, const ui::Rect& local, const ui::
         return;
     }
     drawTexture(images_.native(file).texture, local, m, tint);
+}
+
+void Painter::drawImage(const media::Image& image, const ui::Rect& local, const ui::Transform& m, const ui::Color& tint, bool still)
+{
+    const media::ImageFile* file = &image.fileFor(std::sqrt(std::fabs(m.determinant())));
+    if (!still || !isUpright(m)) {
+        for (const auto& held : image.files()) {
+            if (images_.holds(held.path.native())) {
+                file = &held;
+                break;
+            }
+        }
+    }
+    drawImage(file->path.native(), local, m, tint, still);
 }
 
 void Painter::drawText(const TextTexture& text, ui::Point origin, float pixelsPerPoint, const ui::Transform& m, float alpha,
