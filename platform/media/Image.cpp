@@ -5,6 +5,8 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ResourceError.h"
@@ -13,9 +15,9 @@ namespace media {
 
 namespace {
 
-std::map<std::filesystem::path, std::shared_ptr<Image>>& cache()
+std::map<std::vector<std::filesystem::path>, std::shared_ptr<Image>>& cache()
 {
-    static std::map<std::filesystem::path, std::shared_ptr<Image>> images;
+    static std::map<std::vector<std::filesystem::path>, std::shared_ptr<Image>> images;
     return images;
 }
 
@@ -49,9 +51,19 @@ std::string& deviceModifier()
 
 } // namespace
 
-Image::Image(std::string name, std::filesystem::path path, int pixelWidth, int pixelHeight)
-    : name_(std::move(name)), path_(std::move(path)), pixelWidth_(pixelWidth), pixelHeight_(pixelHeight)
+Image::Image(std::string name, std::vector<ImageFile> files) : name_(std::move(name)), files_(std::move(files))
 {
+    const ImageFile& sizing = files_.back();
+    width_ = static_cast<float>(sizing.pixelWidth) / static_cast<float>(sizing.scale);
+    height_ = static_cast<float>(sizing.pixelHeight) / static_cast<float>(sizing.scale);
+}
+
+const ImageFile& Image::fileFor(float pixelsPerPoint) const
+{
+    const int wanted = pixelsPerPoint <= 1.0f + 1e-3f ? 1 : 2;
+    for (const ImageFile& file : files_)
+        if (file.scale == wanted) return file;
+    return files_.front();
 }
 
 std::shared_ptr<Image> Image::named(std::string_view name)
@@ -65,16 +77,29 @@ std::shared_ptr<Image> Image::named(std::string_view name)
     // A name never climbs out of the resource folders.
     if (stem.find('/') != std::string_view::npos || stem.find('\\') != std::string_view::npos) return nullptr;
     const auto& bundle = fnd::Bundle::main();
-    std::optional<std::filesystem::path> path;
-    if (const auto& modifier = deviceModifier(); !modifier.empty())
-        path = bundle.pathForResource(std::string(stem) + modifier, ext);
-    if (!path) path = bundle.pathForResource(stem, ext);
-    if (!path) return nullptr;
+    const std::string& modifier = deviceModifier();
+    std::vector<std::filesystem::path> paths;
+    std::vector<int> scales;
+    for (const auto& [scale, suffix] : {std::pair{1, ""}, std::pair{2, "@2x"}}) {
+        // The scale comes before the device modifier: "name@2x~ipad.png".
+        const std::string base = std::string(stem) + suffix;
+        std::optional<std::filesystem::path> path;
+        if (!modifier.empty()) path = bundle.pathForResource(base + modifier, ext);
+        if (!path) path = bundle.pathForResource(base, ext);
+        if (!path) continue;
+        paths.push_back(*path);
+        scales.push_back(scale);
+    }
+    if (paths.empty()) return nullptr;
     auto& images = cache();
-    if (auto it = images.find(*path); it != images.end()) return it->second;
-    const auto [width, height] = readPngSize(*path);
-    auto image = std::make_shared<Image>(std::string(name), *path, width, height);
-    images.emplace(*path, image);
+    if (auto it = images.find(paths); it != images.end()) return it->second;
+    std::vector<ImageFile> files;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const auto [width, height] = readPngSize(paths[i]);
+        files.push_back({paths[i], width, height, scales[i]});
+    }
+    auto image = std::make_shared<Image>(std::string(name), std::move(files));
+    images.emplace(std::move(paths), image);
     return image;
 }
 

@@ -23,7 +23,8 @@ void PromoTest::SetUp()
     fnd::setDataDirectory(data.path());
     fnd::UserDefaults::standard().open(data.path());
 
-    adtest::writePicture(pictures.path() / "images", kit::AppFinder::kImageName, 120, 120);
+    // The 2x file of the 60 point button.
+    adtest::writePicture(pictures.path() / "images", "AppFinder@2x.png", 120, 120);
     auto& bundle = fnd::Bundle::main();
     bundle.reset();
     media::Image::clearCache();

@@ -34,8 +34,17 @@ constexpr int appIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 std::string appIconName(int size) { return "icon-" + std::to_string(size) + ".png"; }
 
-// Every picture the screens, layouts and game load by name, with its pixel size.
-std::map<std::string, std::pair<int, int>> expectedImages()
+// The 2x file of a picture: "name@2x.png", the scale before a device modifier ("name@2x~ipad.png").
+std::string file2x(std::string_view name)
+{
+    const std::size_t end = name.rfind('.');
+    const std::size_t tilde = name.rfind('~', end);
+    const std::size_t at = tilde == std::string_view::npos ? end : tilde;
+    return std::string(name.substr(0, at)) + "@2x" + std::string(name.substr(at));
+}
+
+// Every picture the screens, layouts and game load by name, with the pixel size of its 2x file.
+std::map<std::string, std::pair<int, int>> expectedPictures()
 {
     std::map<std::string, std::pair<int, int>> images;
     for (const char* word : themeWords)
@@ -66,9 +75,21 @@ std::map<std::string, std::pair<int, int>> expectedImages()
     };
     for (const auto& [name, size] : fixed)
         images[name] = size;
-    for (int size : appIconSizes)
-        images[appIconName(size)] = {size, size};
     return images;
+}
+
+// Every file: each picture at 1x under its own name and at 2x, and the application icon at
+// each of its sizes.
+std::map<std::string, std::pair<int, int>> expectedImages()
+{
+    std::map<std::string, std::pair<int, int>> files;
+    for (const auto& [name, size] : expectedPictures()) {
+        files[name] = {size.first / 2, size.second / 2};
+        files[file2x(name)] = size;
+    }
+    for (int size : appIconSizes)
+        files[appIconName(size)] = {size, size};
+    return files;
 }
 
 struct SurfaceDeleter {
@@ -140,21 +161,40 @@ TEST(GeneratedImagesTest, ManifestListsEveryPictureWithItsSizeOnce)
     EXPECT_EQ(listed, expectedImages());
 }
 
+// The 1x file is drawn at its own size, not a copy of the 2x one: the same picture, its ink
+// over the same part of its square.
+TEST(GeneratedImagesTest, OneXFilesShowTheTwoXPictureAtHalfTheSize)
+{
+    for (const auto& [name, size] : expectedPictures()) {
+        SCOPED_TRACE(name);
+        Surface small = loadPng(name);
+        Surface large = loadPng(file2x(name));
+        ASSERT_EQ(cairo_surface_status(small.get()), CAIRO_STATUS_SUCCESS);
+        ASSERT_EQ(cairo_surface_status(large.get()), CAIRO_STATUS_SUCCESS);
+        const Extent a = opaqueExtent(small.get()), b = opaqueExtent(large.get());
+        for (auto [half, full] : {std::pair{a.left, b.left}, {a.top, b.top}, {a.right, b.right}, {a.bottom, b.bottom}})
+            EXPECT_NEAR(2 * half, full, 4);
+    }
+}
+
 TEST(GeneratedImagesTest, ThemeIconsAreDistinctAndFillTheirTransparentSquare)
 {
     for (const char* word : themeWords) {
-        std::set<std::string> seen;
-        for (int i = 0; i < 20; ++i) {
-            std::string name = iconName(word, i);
-            SCOPED_TRACE(name);
-            Surface png = loadPng(name);
-            ASSERT_EQ(cairo_surface_status(png.get()), CAIRO_STATUS_SUCCESS);
-            EXPECT_TRUE(seen.insert(pixelBytes(png.get())).second) << "same pixels as another icon of " << word;
-            for (auto [x, y] : {std::pair{0, 0}, {79, 0}, {0, 79}, {79, 79}})
-                EXPECT_EQ(alphaAt(png.get(), x, y), 0) << "corner " << x << "," << y << " not transparent";
-            // The emoji covers most of the square along its longer side (about 85%).
-            Extent ink = opaqueExtent(png.get());
-            EXPECT_GE(std::max(ink.right - ink.left, ink.bottom - ink.top), 60);
+        for (int scale : {1, 2}) {
+            std::set<std::string> seen;
+            const int side = 40 * scale;
+            for (int i = 0; i < 20; ++i) {
+                std::string name = scale == 1 ? iconName(word, i) : file2x(iconName(word, i));
+                SCOPED_TRACE(name);
+                Surface png = loadPng(name);
+                ASSERT_EQ(cairo_surface_status(png.get()), CAIRO_STATUS_SUCCESS);
+                EXPECT_TRUE(seen.insert(pixelBytes(png.get())).second) << "same pixels as another icon of " << word;
+                for (auto [x, y] : {std::pair{0, 0}, {side - 1, 0}, {0, side - 1}, {side - 1, side - 1}})
+                    EXPECT_EQ(alphaAt(png.get(), x, y), 0) << "corner " << x << "," << y << " not transparent";
+                // The emoji covers most of the square along its longer side (about 85%).
+                Extent ink = opaqueExtent(png.get());
+                EXPECT_GE(std::max(ink.right - ink.left, ink.bottom - ink.top), side * 3 / 4);
+            }
         }
     }
 }
@@ -180,19 +220,26 @@ TEST(GeneratedImagesTest, AppIconsFillTheirSquareUpToRoundedTransparentCorners)
 
 TEST(GeneratedImagesTest, TileFrameIsOpenInsideAndTileBackgroundsDiffer)
 {
-    Surface frame = loadPng("tileframe.png");
+    Surface frame = loadPng("tileframe@2x.png");
     ASSERT_EQ(cairo_surface_status(frame.get()), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(alphaAt(frame.get(), 40, 40), 0);
     EXPECT_EQ(alphaAt(frame.get(), 20, 20), 0);
     EXPECT_EQ(alphaAt(frame.get(), 40, 3), 255);
     EXPECT_EQ(alphaAt(frame.get(), 3, 40), 255);
+    Surface small = loadPng("tileframe.png");
+    ASSERT_EQ(cairo_surface_status(small.get()), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(alphaAt(small.get(), 20, 20), 0);
+    EXPECT_EQ(alphaAt(small.get(), 20, 1), 255);
 
-    Surface even = loadPng("tilebg0.png");
-    Surface odd = loadPng("tilebg1.png");
-    ASSERT_EQ(cairo_surface_status(even.get()), CAIRO_STATUS_SUCCESS);
-    ASSERT_EQ(cairo_surface_status(odd.get()), CAIRO_STATUS_SUCCESS);
-    EXPECT_EQ(alphaAt(even.get(), 40, 40), 255);
-    EXPECT_NE(pixelBytes(even.get()), pixelBytes(odd.get()));
+    for (const char* suffix : {"", "@2x"}) {
+        SCOPED_TRACE(suffix);
+        Surface even = loadPng(std::string("tilebg0") + suffix + ".png");
+        Surface odd = loadPng(std::string("tilebg1") + suffix + ".png");
+        ASSERT_EQ(cairo_surface_status(even.get()), CAIRO_STATUS_SUCCESS);
+        ASSERT_EQ(cairo_surface_status(odd.get()), CAIRO_STATUS_SUCCESS);
+        EXPECT_EQ(alphaAt(even.get(), 20, 20), 255);
+        EXPECT_NE(pixelBytes(even.get()), pixelBytes(odd.get()));
+    }
 }
 
 } // namespace

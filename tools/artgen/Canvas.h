@@ -31,10 +31,30 @@ struct Box {
     Box centred(double width, double height) const { return {cx() - width / 2, cy() - height / 2, width, height}; }
 };
 
-// A transparent RGBA picture of a fixed pixel size with its drawing context.
+// Art is drawn in units of the pixels of its 2x picture. While it lives, canvases are made
+// `pixelsPerUnit` pixels to a unit: 1 for the 2x picture, 0.5 for the 1x one. Outside any
+// scope it is 1.
+class PictureScale {
+public:
+    explicit PictureScale(double pixelsPerUnit);
+    ~PictureScale();
+    PictureScale(const PictureScale&) = delete;
+    PictureScale& operator=(const PictureScale&) = delete;
+
+    static double current();
+
+private:
+    double previous_;
+};
+
+// A transparent RGBA picture of a fixed size in units with its drawing context. Its pixels
+// are `pixelsPerUnit` to a unit through cairo's device scale, so drawing and painting it as a
+// source both work in units; code that reads or writes its pixels uses the pixel size.
 class Canvas {
 public:
+    // At the current picture scale.
     Canvas(int width, int height);
+    Canvas(int width, int height, double pixelsPerUnit);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -44,10 +64,16 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     Box bounds() const { return {0, 0, double(width_), double(height_)}; }
+    double pixelsPerUnit() const { return pixelsPerUnit_; }
+    int pixelWidth() const { return pixelWidth_; }
+    int pixelHeight() const { return pixelHeight_; }
 
 private:
     int width_;
     int height_;
+    double pixelsPerUnit_;
+    int pixelWidth_;
+    int pixelHeight_;
     cairo_surface_t* surface_;
     cairo_t* cr_;
 };

@@ -1,6 +1,7 @@
 #include "tools/artgen/Effects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -38,28 +39,32 @@ void boxBlurPass(std::vector<double>& values, int width, int height, int r, bool
 
 void paintWithShadow(cairo_t* cr, const Canvas& layer, double x, double y, const Shadow& shadow)
 {
-    int pad = shadow.blur * 3;
-    int w = layer.width() + 2 * pad;
-    int h = layer.height() + 2 * pad;
+    // The blur works on the layer's pixels: its radius in units becomes pixels.
+    const double scale = layer.pixelsPerUnit();
+    int blur = shadow.blur > 0 ? std::max(1, int(std::lround(shadow.blur * scale))) : 0;
+    int pad = blur * 3;
+    int w = layer.pixelWidth() + 2 * pad;
+    int h = layer.pixelHeight() + 2 * pad;
 
     cairo_surface_flush(layer.surface());
     const unsigned char* src = cairo_image_surface_get_data(layer.surface());
     int srcStride = cairo_image_surface_get_stride(layer.surface());
     std::vector<double> alpha(std::size_t(w) * h, 0.0);
-    for (int row = 0; row < layer.height(); ++row) {
+    for (int row = 0; row < layer.pixelHeight(); ++row) {
         const auto* pixels = reinterpret_cast<const std::uint32_t*>(src + row * srcStride);
-        for (int col = 0; col < layer.width(); ++col)
+        for (int col = 0; col < layer.pixelWidth(); ++col)
             alpha[(row + pad) * w + col + pad] = (pixels[col] >> 24) / 255.0;
     }
-    if (shadow.blur > 0) {
+    if (blur > 0) {
         // Three box passes each way come close to a Gaussian blur.
         for (int pass = 0; pass < 3; ++pass) {
-            boxBlurPass(alpha, w, h, shadow.blur, true);
-            boxBlurPass(alpha, w, h, shadow.blur, false);
+            boxBlurPass(alpha, w, h, blur, true);
+            boxBlurPass(alpha, w, h, blur, false);
         }
     }
 
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    if (scale != 1) cairo_surface_set_device_scale(mask, scale, scale);
     cairo_surface_flush(mask);
     unsigned char* dst = cairo_image_surface_get_data(mask);
     int dstStride = cairo_image_surface_get_stride(mask);
@@ -71,7 +76,7 @@ void paintWithShadow(cairo_t* cr, const Canvas& layer, double x, double y, const
 
     SavedState saved(cr);
     setColor(cr, shadow.color);
-    cairo_mask_surface(cr, mask, x + shadow.dx - pad, y + shadow.dy - pad);
+    cairo_mask_surface(cr, mask, x + shadow.dx - pad / scale, y + shadow.dy - pad / scale);
     cairo_surface_destroy(mask);
     cairo_set_source_surface(cr, layer.surface(), x, y);
     cairo_paint(cr);
@@ -82,9 +87,9 @@ void desaturate(Canvas& canvas, double amount)
     cairo_surface_flush(canvas.surface());
     unsigned char* data = cairo_image_surface_get_data(canvas.surface());
     int stride = cairo_image_surface_get_stride(canvas.surface());
-    for (int row = 0; row < canvas.height(); ++row) {
+    for (int row = 0; row < canvas.pixelHeight(); ++row) {
         auto* pixels = reinterpret_cast<std::uint32_t*>(data + row * stride);
-        for (int col = 0; col < canvas.width(); ++col) {
+        for (int col = 0; col < canvas.pixelWidth(); ++col) {
             std::uint32_t p = pixels[col];
             double r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
             // Premultiplied components stay premultiplied: grey is a weighted sum of them.

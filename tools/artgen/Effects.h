@@ -4,7 +4,7 @@
 
 namespace artgen {
 
-// A soft shadow: offset, blur radius in pixels and colour.
+// A soft shadow: offset, blur radius in units (at least a pixel) and colour.
 struct Shadow {
     double dx = 0;
     double dy = 2;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,13 +17,13 @@ namespace {
 // Straight-alpha RGBA bytes of a premultiplied ARGB32 picture.
 std::vector<png_byte> rgbaBytes(const Canvas& canvas)
 {
-    std::vector<png_byte> bytes(std::size_t(canvas.width()) * canvas.height() * 4);
+    std::vector<png_byte> bytes(std::size_t(canvas.pixelWidth()) * canvas.pixelHeight() * 4);
     const unsigned char* data = cairo_image_surface_get_data(canvas.surface());
     int stride = cairo_image_surface_get_stride(canvas.surface());
     png_byte* out = bytes.data();
-    for (int y = 0; y < canvas.height(); ++y) {
+    for (int y = 0; y < canvas.pixelHeight(); ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        for (int x = 0; x < canvas.width(); ++x) {
+        for (int x = 0; x < canvas.pixelWidth(); ++x) {
             std::uint32_t p = row[x];
             unsigned a = p >> 24;
             auto straight = [a](unsigned c) { return png_byte(a == 0 ? 0 : (c * 255 + a / 2) / a); };
@@ -51,11 +52,11 @@ void writeRgbaPng(const Canvas& canvas, const std::filesystem::path& file)
         throw std::runtime_error("cannot encode " + file.string());
     }
     png_init_io(png, out);
-    png_set_IHDR(png, info, png_uint_32(canvas.width()), png_uint_32(canvas.height()), 8, PNG_COLOR_TYPE_RGBA,
+    png_set_IHDR(png, info, png_uint_32(canvas.pixelWidth()), png_uint_32(canvas.pixelHeight()), 8, PNG_COLOR_TYPE_RGBA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < canvas.height(); ++y)
-        png_write_row(png, bytes.data() + std::size_t(y) * canvas.width() * 4);
+    for (int y = 0; y < canvas.pixelHeight(); ++y)
+        png_write_row(png, bytes.data() + std::size_t(y) * canvas.pixelWidth() * 4);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     if (std::fclose(out) != 0)
@@ -69,13 +70,39 @@ ImageWriter::ImageWriter(std::filesystem::path folder) : folder_(std::move(folde
     std::filesystem::create_directories(folder_);
 }
 
+ImageWriter::Scale::Scale(ImageWriter& writer, int scale)
+    : writer_(writer), previous_(writer.scale_), drawing_(scale / 2.0)
+{
+    if (scale != 1 && scale != 2)
+        throw std::logic_error("pictures are made at 1x and 2x, not " + std::to_string(scale) + "x");
+    writer_.scale_ = scale;
+}
+
+ImageWriter::Scale::~Scale() { writer_.scale_ = previous_; }
+
+std::string ImageWriter::fileName(const std::string& name) const
+{
+    if (scale_ != 2)
+        return name;
+    // "name@2x.png", before the device modifier: "name@2x~ipad.png".
+    std::size_t dot = name.rfind('.');
+    std::size_t end = dot == std::string::npos ? name.size() : dot;
+    std::size_t tilde = name.rfind('~', end);
+    std::size_t at = tilde == std::string::npos ? end : tilde;
+    return name.substr(0, at) + "@2x" + name.substr(at);
+}
+
 void ImageWriter::save(const Canvas& canvas, const std::string& name)
 {
-    if (!names_.insert(name).second)
-        throw std::logic_error("picture written twice: " + name);
+    const double expected = scale_ == 0 ? 1.0 : scale_ / 2.0;
+    if (canvas.pixelsPerUnit() != expected)
+        throw std::logic_error("picture " + name + " drawn at another scale than it is written for");
+    const std::string file = fileName(name);
+    if (!names_.insert(file).second)
+        throw std::logic_error("picture written twice: " + file);
     cairo_surface_flush(canvas.surface());
-    writeRgbaPng(canvas, folder_ / name);
-    entries_.push_back({name, canvas.width(), canvas.height()});
+    writeRgbaPng(canvas, folder_ / file);
+    entries_.push_back({file, canvas.pixelWidth(), canvas.pixelHeight()});
 }
 
 void ImageWriter::writeManifest() const

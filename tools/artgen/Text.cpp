@@ -92,16 +92,16 @@ void requireEmojiFont(PangoLayout* layout, std::string_view emoji)
     pango_layout_iter_free(iter);
 }
 
-// Bounds of the pixels of the canvas that are not (almost) transparent.
+// Bounds, in units, of the pixels of the canvas that are not (almost) transparent.
 Box visibleBounds(const Canvas& canvas)
 {
     cairo_surface_flush(canvas.surface());
     const unsigned char* data = cairo_image_surface_get_data(canvas.surface());
     int stride = cairo_image_surface_get_stride(canvas.surface());
-    int left = canvas.width(), top = canvas.height(), right = 0, bottom = 0;
-    for (int y = 0; y < canvas.height(); ++y) {
+    int left = canvas.pixelWidth(), top = canvas.pixelHeight(), right = 0, bottom = 0;
+    for (int y = 0; y < canvas.pixelHeight(); ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        for (int x = 0; x < canvas.width(); ++x) {
+        for (int x = 0; x < canvas.pixelWidth(); ++x) {
             if ((row[x] >> 24) > 8) {
                 left = std::min(left, x);
                 right = std::max(right, x + 1);
@@ -112,7 +112,8 @@ Box visibleBounds(const Canvas& canvas)
     }
     if (right <= left)
         return {};
-    return {double(left), double(top), double(right - left), double(bottom - top)};
+    const double k = canvas.pixelsPerUnit();
+    return {left / k, top / k, (right - left) / k, (bottom - top) / k};
 }
 
 } // namespace
@@ -166,7 +167,8 @@ void drawEmoji(cairo_t* cr, std::string_view emoji, const Box& box)
     // emoji is first drawn at the size of the font's bitmaps, its visible pixels measured, and
     // then scaled so those pixels fill the box.
     constexpr double nativeSize = 109;
-    Canvas scratch(int(nativeSize * 2), int(nativeSize * 2));
+    // At a pixel to a unit whatever the picture's scale: the font's bitmaps are this size.
+    Canvas scratch(int(nativeSize * 2), int(nativeSize * 2), 1);
     LayoutPtr layout = makeLayout(scratch.cr(), emoji);
     setFont(layout.get(), emojiFamily, false, false, nativeSize);
     requireEmojiFont(layout.get(), emoji);

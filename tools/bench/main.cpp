@@ -9,16 +9,21 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
+
 #include "BoardScene.h"
 #include "GameStartTexts.h"
 #include "app/CommandLine.h"
 #include "app/TavrelAppDelegate.h"
 #include "app/Launcher.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/ImageStore.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SoftwareCanvas.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AlertView.h"
+#include "platform/media/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
@@ -71,12 +76,46 @@ double idleCpu(double seconds, std::string& driver)
     return cpuAtEnd - cpuAtStart;
 }
 
+double mebibytes(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
+// Pixels the pictures hold once the window is drawn at `scale` on a fresh canvas: decoded
+// pixels still kept, textures and surfaces kept for direct blits.
+void printPictureMemory(const char* what, const ui::Window& window, float scale)
+{
+    sdl::ImageStore::shared().clear();
+    const ui::Size size = window.bounds().size;
+    sdl::SoftwareCanvas canvas(static_cast<int>(size.width * scale), static_cast<int>(size.height * scale));
+    canvas.draw(window, scale, 0);
+    const auto& images = canvas.painter()->images();
+    const std::size_t decoded = sdl::ImageStore::shared().decodedBytes();
+    std::printf("  pictures held, %s at scale %g: %.1f MiB decoded + %.1f MiB textures + %.1f MiB blit surfaces = %.1f MiB\n",
+                what, static_cast<double>(scale), mebibytes(decoded), mebibytes(images.textureBytes()),
+                mebibytes(images.surfaceBytes()), mebibytes(decoded + images.textureBytes() + images.surfaceBytes()));
+}
+
+// The time to decode the tablet's background as drawn at `scale`, its file cold in the store.
+void printBackgroundDecode(float scale)
+{
+    const auto image = media::Image::named("background-iPad.png");
+    if (!image) return;
+    const std::string file = image->fileFor(scale).path.string();
+    sdl::ImageStore::shared().clear();
+    const auto start = Steady::now();
+    const auto decoded = sdl::ImageStore::shared().decode(file);
+    const double ms = secondsSince(start) * 1000;
+    if (decoded.surface)
+        std::printf("  decoding background-iPad.png for scale %g (%d x %d pixels): %.1f ms\n", static_cast<double>(scale),
+                    decoded.surface->w, decoded.surface->h, ms);
+    sdl::ImageStore::shared().clear();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const auto start = Steady::now();
-    const double idleSeconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+    const bool picturesOnly = argc > 1 && std::string(argv[1]) == "pictures";
+    const double idleSeconds = argc > 1 && !picturesOnly ? std::atof(argv[1]) : 10.0;
     char folder[] = "/tmp/tavro-bench-XXXXXX";
     if (!mkdtemp(folder)) {
         std::perror("tavro_bench: temporary folder");
@@ -116,6 +155,19 @@ int main(int argc, char** argv)
                     texts.fontsOpen);
     }
     std::fflush(stdout);
+    if (picturesOnly) {
+        // The memory the pictures hold instead of the idle loop: the game scene above and the
+        // menu as the application shows it at launch.
+        for (float scale : {1.0f, 2.0f}) printPictureMemory("tablet game", *scene, scale);
+        headless::HeadlessBackend headless(0);
+        headless.launch(std::make_shared<app::TavrelAppDelegate>());
+        headless.runFor(1);
+        if (const auto window = ui::Application::shared().keyWindow())
+            for (float scale : {1.0f, 2.0f}) printPictureMemory("tablet menu", *window, scale);
+        for (float scale : {1.0f, 2.0f}) printBackgroundDecode(scale);
+        std::fflush(stdout);
+        std::_Exit(0); // the headless application is left as it is
+    }
 
     // The windowed loop itself, with the main menu standing still; without a display, on SDL's
     // dummy video driver.

@@ -12,6 +12,10 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Transform.h"
 
+namespace media {
+class Image;
+}
+
 namespace sdl {
 
 // A point of a shape in local coordinates with its colour (and its place in a texture, 0..1).
@@ -64,6 +68,10 @@ public:
     // A picture file stretched over the local rectangle, tinted. A `still` picture that stays
     // upright is copied pixel for pixel from a copy resampled to its size on screen.
     void drawImage(std::string_view file, const ui::Rect& local, const ui::Transform& m, const ui::Color& tint, bool still);
+    // The same with the picture's file for the pixels per point it is drawn at (its 1x file up
+    // to one, else its 2x file). A moving picture keeps to a file already held, so an animation
+    // never loads a second copy.
+    void drawImage(const media::Image& image, const ui::Rect& local, const ui::Transform& m, const ui::Color& tint, bool still);
     // A text texture whose top left is at `origin`, `pixelsPerPoint` of its pixels to a point.
     void drawText(const TextTexture& text, ui::Point origin, float pixelsPerPoint, const ui::Transform& m, float alpha,
                   bool still);

@@ -262,7 +262,7 @@ void ViewPainter::paintImageView(const ui::ImageView& view, const Context& c)
     if (!image) return;
     ui::Rect area = view.bounds();
     if (view.contentMode() == ui::ContentMode::ScaleAspectFit) area = fitted({image->width(), image->height()}, area);
-    painter_.drawImage(image->path().native(), area, c.m, tint(1, c.alpha), c.still);
+    painter_.drawImage(*image, area, c.m, tint(1, c.alpha), c.still);
 }
 
 void ViewPainter::paintButton(const ui::Button& button, const Context& c)
@@ -282,7 +282,7 @@ void ViewPainter::paintButton(const ui::Button& button, const Context& c)
 
     const auto background = button.currentBackgroundImage();
     if (background) {
-        painter_.drawImage(background->path().native(), bounds, c.m,
+        painter_.drawImage(*background, bounds, c.m,
                            look(background, button.backgroundImageForState(ui::ControlState::Normal)), c.still);
     } else if (button.buttonType() == ui::ButtonType::RoundedRect) {
         painter_.fillRoundedRect(bounds, 9, c.m, withAlpha({0.55f, 0.58f, 0.64f, 1}, c.alpha));
@@ -308,7 +308,7 @@ void ViewPainter::paintButton(const ui::Button& button, const Context& c)
     const float titleWidth = text.empty() ? 0 : std::min(paintText(text, title, bounds, c, true), bounds.size.width - imageWidth - gap);
     const float left = bounds.midX() - (imageWidth + gap + titleWidth) / 2;
     if (image) {
-        painter_.drawImage(image->path().native(), {left, bounds.midY() - imageHeight / 2, imageWidth, imageHeight}, c.m,
+        painter_.drawImage(*image, {left, bounds.midY() - imageHeight / 2, imageWidth, imageHeight}, c.m,
                            look(image, button.imageForState(ui::ControlState::Normal)), c.still);
     }
     if (!text.empty()) {
