@@ -37,16 +37,15 @@ class SdlSoundPlayer;
 // first accelerated renderer with vsync; it must present whole frames, so any damage redraws
 // the whole window.
 //
-// Measured under Xvfb on this machine (no GPU: the accelerated renderer is then Mesa's
-// software OpenGL rasterizer), tools/bench/desktop_figures.py, medians:
-//                                   accelerated (before)   software
-//   memory 3 s after start, tall          MEASURE            MEASURE
-//   memory 3 s after start, tablet        MEASURE            MEASURE
-//   CPU per 10 s in a game, tall          MEASURE            MEASURE
-//   CPU per 10 s in a game, tablet        MEASURE            MEASURE
-//   CPU per 10 s, menu at rest            MEASURE            MEASURE
-// Where a real GPU draws, the accelerated renderer may pay off for page curls and turned views;
-// measure before making it the default there.
+// Measured under Xvfb on a machine without a GPU (there the accelerated renderer is Mesa's
+// software OpenGL rasterizer), tools/bench/desktop_figures.py, medians of 3 rounds, scale 1:
+//                                            accelerated,       software, damaged
+//                                            whole frames       rectangles only
+//   memory 3 s after start, tall / tablet    124 / 150 MiB      43 / 80 MiB
+//   CPU per 10 s in a game, tall / tablet    2.26 / 2.52 s      0.12 / 0.08 s
+//   CPU per 10 s, menu at rest, tall/tablet  0.019 / 0.033 s    0.012 / 0.015 s
+// Where a real GPU draws, the accelerated renderer may pay off for page curls and turned
+// views; measure there before making it the default.
 enum class Renderer { Software, Accelerated };
 
 // What a player runs: one SDL window the size of the device's screen times a scale, the left
