@@ -79,6 +79,13 @@ const std::vector<OptionSpec>& optionTable()
          }},
         {"--wait", "SECONDS", "with --screenshot: let the application run that long first (up to 3600)",
          [](Options& o, const std::string& v) { o.wait = secondsOption("--wait", v, 3600); }},
+        {"--renderer", "software|accelerated",
+         "how the window is drawn: SDL's software renderer (default) or an accelerated one (OpenGL, for a real GPU)",
+         [](Options& o, const std::string& v) {
+             if (v != "software" && v != "accelerated")
+                 throw UsageError("--renderer: expected software or accelerated, not '" + v + "'");
+             o.acceleratedRenderer = v == "accelerated";
+         }},
         {"--device", "phone|tall|tablet", "device profile: 320x480, 320x568 (default) or 768x1024 points",
          [](Options& o, const std::string& v) {
              if (v != "phone" && v != "tall" && v != "tablet")

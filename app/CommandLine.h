@@ -19,6 +19,7 @@ struct Options {
     std::optional<std::filesystem::path> screenshot; // --screenshot FILE: draw headless into a PNG and exit
     std::optional<double> wait;                 // --wait SECONDS: run that long before the screenshot
     std::string device = "tall";                // --device phone|tall|tablet
+    bool acceleratedRenderer = false;           // --renderer accelerated (default software)
     std::string osVersion = "6.1";              // --os VERSION
     std::optional<std::filesystem::path> dataDir; // --data-dir DIR
     std::optional<double> now;                  // --now ISO-8601, as reference-date seconds

@@ -49,7 +49,8 @@ int runWindowed(const Options& options, const std::string& delegateClassName)
 {
     if (auto missing = sdl::SdlBackend::missingDisplay()) return fail(*missing + "; " + kHeadlessHint);
     sdl::SdlBackend backend;
-    if (auto problem = backend.openWindow(fnd::Bundle::main().bundleName(), options.scale.value_or(0)))
+    const auto renderer = options.acceleratedRenderer ? sdl::Renderer::Accelerated : sdl::Renderer::Software;
+    if (auto problem = backend.openWindow(fnd::Bundle::main().bundleName(), options.scale.value_or(0), renderer))
         return fail(*problem + "; " + kHeadlessHint);
     const double now = fnd::timeIntervalSinceReferenceDate();
     try {

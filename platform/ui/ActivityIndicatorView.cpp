@@ -17,12 +17,14 @@ ActivityIndicatorView::ActivityIndicatorView(const Rect& frame) : View(frame), s
 
 void ActivityIndicatorView::startAnimating()
 {
+    if (!animating_) setNeedsDisplay();
     animating_ = true;
     if (hidesWhenStopped_) setHidden(false);
 }
 
 void ActivityIndicatorView::stopAnimating()
 {
+    if (animating_) setNeedsDisplay();
     animating_ = false;
     if (hidesWhenStopped_) setHidden(true);
 }

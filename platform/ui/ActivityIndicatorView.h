@@ -21,7 +21,9 @@ public:
     bool hidesWhenStopped() const { return hidesWhenStopped_; }
     void setHidesWhenStopped(bool hides);
     ActivityIndicatorStyle style() const { return style_; }
-    void setStyle(ActivityIndicatorStyle style) { style_ = style; }
+    void setStyle(ActivityIndicatorStyle style) { setDrawn(style_, style); }
+    // Its spokes turn while it animates.
+    bool changesWithTime() const override { return animating_; }
 
     void describeForDriver(nlohmann::json& out) const override;
 

@@ -48,9 +48,14 @@ public:
 
     // A glow over the button while it is highlighted.
     bool showsTouchWhenHighlighted() const { return showsTouch_; }
-    void setShowsTouchWhenHighlighted(bool shows) { showsTouch_ = shows; }
+    void setShowsTouchWhenHighlighted(bool shows) { setDrawnArea(showsTouch_, shows); }
 
     void describeForDriver(nlohmann::json& out) const override;
+
+protected:
+    // The title may spill over the bounds as a label's does; the glow of a pressed button
+    // reaches past a small one's.
+    Rect drawnBounds() const override;
 
 private:
     template <class T>

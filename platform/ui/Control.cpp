@@ -6,13 +6,34 @@
 
 namespace ui {
 
+void Control::stateChangedFrom(ControlState before)
+{
+    if (state() != before) setNeedsDisplay();
+}
+
 void Control::setEnabled(bool enabled)
 {
+    const ControlState before = state();
     enabled_ = enabled;
     if (!enabled_) {
         tracking_ = false;
         highlighted_ = false;
     }
+    stateChangedFrom(before);
+}
+
+void Control::setSelected(bool selected)
+{
+    const ControlState before = state();
+    selected_ = selected;
+    stateChangedFrom(before);
+}
+
+void Control::setHighlighted(bool highlighted)
+{
+    const ControlState before = state();
+    highlighted_ = highlighted;
+    stateChangedFrom(before);
 }
 
 ControlState Control::state() const
@@ -46,27 +67,27 @@ void Control::touchesBegan(const Touch& touch)
 {
     if (!enabled_) return;
     tracking_ = true;
-    highlighted_ = true;
+    setHighlighted(true);
 }
 
 void Control::touchesMoved(const Touch& touch)
 {
     if (!tracking_) return;
-    highlighted_ = isNear(touch);
+    setHighlighted(isNear(touch));
 }
 
 void Control::touchesEnded(const Touch& touch)
 {
     if (!tracking_) return;
     tracking_ = false;
-    highlighted_ = false;
+    setHighlighted(false);
     if (enabled_ && isNear(touch)) sendActions();
 }
 
 void Control::trackingCancelled()
 {
     tracking_ = false;
-    highlighted_ = false;
+    setHighlighted(false);
 }
 
 void Control::describeForDriver(nlohmann::json& out) const

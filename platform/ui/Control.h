@@ -23,9 +23,9 @@ public:
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isSelected() const { return selected_; }
-    void setSelected(bool selected) { selected_ = selected; }
+    void setSelected(bool selected);
     bool isHighlighted() const { return highlighted_; }
-    void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+    void setHighlighted(bool highlighted);
     bool isTracking() const { return tracking_; }
     // The state whose looks apply: disabled, else highlighted, else selected, else normal.
     ControlState state() const;
@@ -48,6 +48,8 @@ public:
 
 private:
     bool isNear(const Touch& touch) const;
+    // Marks the control when its state (what it looks like) is no longer `before`.
+    void stateChangedFrom(ControlState before);
 
     bool enabled_ = true;
     bool selected_ = false;

@@ -18,12 +18,12 @@ ImageView::ImageView(std::shared_ptr<media::Image> image)
 void ImageView::setImage(std::shared_ptr<media::Image> image)
 {
     imageName_ = image ? image->name() : std::string();
-    image_ = std::move(image);
+    setDrawn(image_, std::move(image));
 }
 
 void ImageView::setImageNamed(std::string name)
 {
-    image_ = media::Image::named(name);
+    setDrawn(image_, media::Image::named(name));
     imageName_ = std::move(name);
 }
 

@@ -27,7 +27,7 @@ public:
     // The picture of that name through media::Image::named (none when missing).
     void setImageNamed(std::string name);
     ContentMode contentMode() const { return contentMode_; }
-    void setContentMode(ContentMode mode) { contentMode_ = mode; }
+    void setContentMode(ContentMode mode) { setDrawn(contentMode_, mode); }
 
     void describeForDriver(nlohmann::json& out) const override;
 

@@ -21,18 +21,19 @@ Rect NavigationBar::leftItemFrame() const
 void NavigationBar::touchesBegan(const Touch& touch)
 {
     tracking_ = leftItemFrame().contains(touch.locationInView(this));
-    pressed_ = tracking_;
+    setDrawn(pressed_, tracking_);
 }
 
 void NavigationBar::touchesMoved(const Touch& touch)
 {
-    if (tracking_) pressed_ = leftItemFrame().contains(touch.locationInView(this));
+    if (tracking_) setDrawn(pressed_, leftItemFrame().contains(touch.locationInView(this)));
 }
 
 void NavigationBar::touchesEnded(const Touch& touch)
 {
     const bool fire = tracking_ && leftItemFrame().contains(touch.locationInView(this));
-    tracking_ = pressed_ = false;
+    tracking_ = false;
+    setDrawn(pressed_, false);
     if (!fire) return;
     // The item stays alive through its action even when the action replaces it.
     if (auto item = topItem())

@@ -64,10 +64,14 @@ public:
     std::string className() const override { return "NavigationBar"; }
 
     const std::vector<std::shared_ptr<NavigationItem>>& items() const { return items_; }
-    void pushNavigationItem(std::shared_ptr<NavigationItem> item) { items_.push_back(std::move(item)); }
+    void pushNavigationItem(std::shared_ptr<NavigationItem> item)
+    {
+        items_.push_back(std::move(item));
+        setNeedsDisplay();
+    }
     std::shared_ptr<NavigationItem> topItem() const { return items_.empty() ? nullptr : items_.back(); }
     const std::optional<Color>& tintColor() const { return tint_; }
-    void setTintColor(const Color& color) { tint_ = color; }
+    void setTintColor(const Color& color) { setDrawn(tint_, color); }
 
     // Where the top item's left button is drawn and tapped, in the bar's coordinates (empty
     // when there is none).
@@ -77,7 +81,11 @@ public:
     void touchesBegan(const Touch& touch) override;
     void touchesMoved(const Touch& touch) override;
     void touchesEnded(const Touch& touch) override;
-    void trackingCancelled() override { pressed_ = tracking_ = false; }
+    void trackingCancelled() override
+    {
+        tracking_ = false;
+        setDrawn(pressed_, false);
+    }
 
     void describeForDriver(nlohmann::json& out) const override;
 

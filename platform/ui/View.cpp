@@ -1,11 +1,13 @@
 #include "platform/ui/View.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/Clock.h"
+#include "platform/ui/DamageRegion.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -51,24 +53,123 @@ void View::setFrame(const Rect& frame)
     setCenter({frame.midX() - transform_.tx, frame.midY() - transform_.ty});
 }
 
-void View::setBounds(const Rect& bounds) { bounds_ = bounds; }
+void View::setBounds(const Rect& bounds)
+{
+    if (bounds == bounds_) return;
+    setNeedsDisplay();
+    bounds_ = bounds;
+    setNeedsDisplay();
+}
 
 void View::setCenter(Point center)
 {
-    detail::propertyWillChange(centerAnim_, presentationCenter(), now());
+    const Point shown = presentationCenter();
+    const bool seen = center != center_ || shown != center_;
+    if (seen) setNeedsDisplay();
+    detail::propertyWillChange(centerAnim_, shown, now());
     center_ = center;
+    if (seen) setNeedsDisplay();
 }
 
 void View::setTransform(const Transform& transform)
 {
-    detail::propertyWillChange(transformAnim_, presentationTransform(), now());
+    const Transform shown = presentationTransform();
+    const bool seen = transform != transform_ || shown != transform_;
+    if (seen) setNeedsDisplay();
+    detail::propertyWillChange(transformAnim_, shown, now());
     transform_ = transform;
+    if (seen) setNeedsDisplay();
 }
 
 void View::setAlpha(float alpha)
 {
-    detail::propertyWillChange(alphaAnim_, presentationAlpha(), now());
-    alpha_ = std::clamp(alpha, 0.0f, 1.0f);
+    alpha = std::clamp(alpha, 0.0f, 1.0f);
+    const float shown = presentationAlpha();
+    detail::propertyWillChange(alphaAnim_, shown, now());
+    const bool seen = alpha != alpha_ || shown != alpha_;
+    alpha_ = alpha;
+    if (seen) setNeedsDisplay();
+}
+
+void View::setHidden(bool hidden)
+{
+    if (hidden == hidden_) return;
+    hidden_ = hidden;
+    setNeedsDisplay();
+}
+
+void View::setBackgroundColor(const Color& color)
+{
+    if (color == backgroundColor_) return;
+    backgroundColor_ = color;
+    setNeedsDisplay();
+}
+
+void View::setClipsToBounds(bool clips)
+{
+    if (clips == clipsToBounds_) return;
+    setNeedsDisplay();
+    clipsToBounds_ = clips;
+    setNeedsDisplay();
+}
+
+bool View::isAnimating(double at) const
+{
+    auto moves = [at](const auto& anim) { return anim && at < anim->group->end(); };
+    return moves(centerAnim_) || moves(alphaAnim_) || moves(transformAnim_) ||
+           (transition_ && at < transition_->start + transition_->duration);
+}
+
+Transform View::presentationToSuperview() const
+{
+    const Point shownCenter = presentationCenter();
+    return Transform::makeTranslation(-bounds_.midX(), -bounds_.midY())
+        .concat(presentationTransform())
+        .concat(Transform::makeTranslation(shownCenter.x, shownCenter.y));
+}
+
+Rect View::subtreeArea(const View& view, const Transform& toRoot, bool evenHidden)
+{
+    if (view.hidden_ && !evenHidden) return {};
+    if (std::fabs(toRoot.determinant()) < 1e-9f) return {}; // squashed flat: nothing drawn
+    Rect inside;
+    auto add = [&](const std::vector<std::shared_ptr<View>>& views) {
+        for (const auto& sub : views) inside = unionRect(inside, subtreeArea(*sub, sub->presentationToSuperview().concat(toRoot), false));
+    };
+    add(view.subviews_);
+    // A page curl also draws the old page over or under the new one.
+    if (view.transition_) add(view.transition_->oldSubviews);
+    if (view.clipsToBounds_) inside = intersectRect(inside, toRoot.applyToRect(view.bounds_));
+    return unionRect(toRoot.applyToRect(view.drawnBounds()), inside);
+}
+
+Rect View::areaInWindow() const
+{
+    std::vector<const View*> chain;
+    for (const View* v = this; v; v = v->superview_.lock().get()) chain.push_back(v);
+    std::vector<Transform> toRoot(chain.size());
+    Transform m;
+    for (std::size_t i = chain.size(); i-- > 0;) {
+        m = chain[i]->presentationToSuperview().concat(m);
+        toRoot[i] = m;
+    }
+    Rect area = subtreeArea(*this, toRoot[0], true);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        if (chain[i]->clipsToBounds_) area = intersectRect(area, toRoot[i].applyToRect(chain[i]->bounds_));
+    return area;
+}
+
+void View::setNeedsDisplay() const
+{
+    // Superviews are owned above: walking raw pointers up the tree is safe.
+    const View* root = this;
+    for (const View* parent = superview_.lock().get(); parent; parent = parent->superview_.lock().get()) {
+        if (parent->hidden_) return; // not shown: the ancestor marks its area when it shows again
+        root = parent;
+    }
+    const auto* window = dynamic_cast<const Window*>(root);
+    if (!window || window->isFullyDamaged()) return;
+    const_cast<Window*>(window)->addDamage(areaInWindow());
 }
 
 Point View::presentationCenter() const { return detail::presentationValue(centerAnim_, center_, now()); }
@@ -104,6 +205,7 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index)
     index = std::min(index, subviews_.size());
     View& added = *view;
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), std::move(view));
+    added.setNeedsDisplay();
     didAddSubview(added);
 }
 
@@ -126,22 +228,25 @@ void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling)
 void View::bringSubviewToFront(const View* view)
 {
     auto it = find(view);
-    if (it == subviews_.end()) return;
+    if (it == subviews_.end() || it + 1 == subviews_.end()) return;
     std::rotate(it, it + 1, subviews_.end());
+    subviews_.back()->setNeedsDisplay();
 }
 
 void View::sendSubviewToBack(const View* view)
 {
     auto it = find(view);
-    if (it == subviews_.end()) return;
+    if (it == subviews_.end() || it == subviews_.begin()) return;
     std::rotate(subviews_.begin(), it, it + 1);
+    subviews_.front()->setNeedsDisplay();
 }
 
 void View::removeFromSuperview()
 {
     auto parent = superview_.lock();
-    superview_.reset();
     if (!parent) return;
+    setNeedsDisplay(); // where it was drawn
+    superview_.reset();
     auto it = parent->find(this);
     if (it == parent->subviews_.end()) return;
     // Keep this view alive until the erase is done, even when the superview held its last owner.

@@ -22,7 +22,8 @@ struct RunningTransition;
 
 // A rectangle of the screen with its subviews. Nothing draws here: a backend walks the tree
 // from the window, subviews back to front, and reads the presentation values and each class's
-// own properties.
+// own properties. A setter of anything drawn marks the part of the window the view covers
+// (before and after the change) as needing a redraw (Window::addDamage).
 //
 // Geometry follows the platform: the centre is in the superview's coordinates and does not
 // depend on the transform; the bounds give the view's own coordinates (their origin is the
@@ -57,14 +58,14 @@ public:
     float alpha() const { return alpha_; }
     void setAlpha(float alpha);
     bool isHidden() const { return hidden_; }
-    void setHidden(bool hidden) { hidden_ = hidden; }
+    void setHidden(bool hidden);
     const Color& backgroundColor() const { return backgroundColor_; }
-    void setBackgroundColor(const Color& color) { backgroundColor_ = color; }
+    void setBackgroundColor(const Color& color);
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
     // Drawing of the subviews is cut to the bounds (scroll views do this by default).
     bool clipsToBounds() const { return clipsToBounds_; }
-    void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
+    void setClipsToBounds(bool clips);
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
     // A name the automation driver shows and finds the view by.
@@ -80,6 +81,17 @@ public:
     Transform presentationTransform() const;
     // The page curl running on this view as a container, or null.
     const RunningTransition* runningTransition() const { return transition_.get(); }
+    // Whether a presentation value of the view or a page curl on it still moves at `now`.
+    bool isAnimating(double now) const;
+    // Whether what the view shows changes with time alone (a turning activity indicator).
+    virtual bool changesWithTime() const { return false; }
+
+    // The bounding box, in the coordinates of the tree's root, of what this view and its shown
+    // subviews draw with their presentation values now, cut by the views above that clip.
+    // Empty when the view is squashed flat or clipped away.
+    Rect areaInWindow() const;
+    // Marks areaInWindow as needing a redraw in the window at the root (nothing outside one).
+    void setNeedsDisplay() const;
 
     // The tree. Subviews are in order back to front; the superview is not owned.
     std::shared_ptr<View> superview() const { return superview_.lock(); }
@@ -149,12 +161,37 @@ public:
 protected:
     // Told after a subview joined this view (added or inserted).
     virtual void didAddSubview(View& subview) {}
+    // The rectangle in the view's own coordinates that its drawing may cover: the bounds, or
+    // more for a view that draws beyond them.
+    virtual Rect drawnBounds() const { return bounds_; }
+    // Stores a drawn property and marks the view when it changed.
+    template <class T, class V>
+    void setDrawn(T& field, V&& value)
+    {
+        if (field == value) return;
+        field = std::forward<V>(value);
+        setNeedsDisplay();
+    }
+    // The same for a property that changes drawnBounds: the old area is marked too.
+    template <class T, class V>
+    void setDrawnArea(T& field, V&& value)
+    {
+        if (field == value) return;
+        setNeedsDisplay();
+        field = std::forward<V>(value);
+        setNeedsDisplay();
+    }
 
 private:
     friend class ViewController;
     friend class TransitionAccess;
 
     void adopt(std::shared_ptr<View>& view);
+    // The view's own coordinates to its superview's, with the presentation values now.
+    Transform presentationToSuperview() const;
+    // What the view (shown or not, when `evenHidden`) and its shown subviews draw, through
+    // `toRoot` (the view's coordinates to the root's).
+    static Rect subtreeArea(const View& view, const Transform& toRoot, bool evenHidden);
     std::vector<std::shared_ptr<View>>::iterator find(const View* view);
 
     Point center_;

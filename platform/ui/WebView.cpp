@@ -89,6 +89,7 @@ void WebView::loadFinished(std::string body)
     page_ = std::make_unique<web::HtmlPage>(pageText_);
     scrollOffset_ = 0;
     ++generation_;
+    setNeedsDisplay();
     const std::string anchor = fragmentOf(request_.url);
     if (!anchor.empty()) {
         if (const auto* page = laidOutPage()) {
@@ -111,6 +112,7 @@ void WebView::setOpaque(bool opaque)
     if (opaque == opaque_) return;
     opaque_ = opaque;
     ++generation_;
+    setNeedsDisplay();
 }
 
 const web::HtmlPage* WebView::laidOutPage() const
@@ -134,6 +136,7 @@ void WebView::setScrollOffset(float offset)
     if (clamped == scrollOffset_) return;
     scrollOffset_ = clamped;
     ++generation_;
+    setNeedsDisplay();
 }
 
 web::Picture WebView::drawPage(float pixelsPerPoint) const

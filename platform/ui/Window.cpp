@@ -103,6 +103,66 @@ bool Window::scrollWheel(Point location, Point delta)
     return false;
 }
 
+void Window::addDamage(const Rect& rect)
+{
+    if (fullyDamaged_) return;
+    const Rect all = frame();
+    const Rect cut = intersectRect(rect, all);
+    if (isEmptyRect(cut)) return;
+    damage_.add(cut);
+    for (const Rect& held : damage_.rects())
+        if (held.minX() <= all.minX() && held.minY() <= all.minY() && held.maxX() >= all.maxX() && held.maxY() >= all.maxY())
+            fullyDamaged_ = true;
+}
+
+void Window::damageAll()
+{
+    damage_.clear();
+    fullyDamaged_ = false;
+    addDamage(frame());
+    fullyDamaged_ = true;
+}
+
+DamageRegion Window::takeDamage()
+{
+    DamageRegion taken = std::move(damage_);
+    damage_.clear();
+    fullyDamaged_ = false;
+    return taken;
+}
+
+void Window::findMovingViews(const std::shared_ptr<View>& view, double now, std::vector<std::weak_ptr<View>>& moving,
+                             std::vector<Rect>& areas) const
+{
+    if (view->isHidden()) return;
+    if (view->isAnimating(now) || view->changesWithTime()) {
+        // Its area holds its subviews: they need no look of their own.
+        moving.push_back(view);
+        areas.push_back(view->areaInWindow());
+        return;
+    }
+    for (const auto& sub : view->subviews()) findMovingViews(sub, now, moving, areas);
+}
+
+bool Window::markMovingViews(double now)
+{
+    std::vector<std::weak_ptr<View>> moving;
+    std::vector<Rect> areas;
+    auto self = sharedAs<View>();
+    if (self) findMovingViews(self, now, moving, areas);
+    for (const auto& weak : moving_) {
+        auto view = weak.lock();
+        if (!view) continue;
+        const bool stillMoving = std::any_of(moving.begin(), moving.end(), [&](const auto& w) { return w.lock() == view; });
+        if (!stillMoving && view->window().get() == this) addDamage(view->areaInWindow());
+    }
+    for (const Rect& area : movingAreas_) addDamage(area);
+    for (const Rect& area : areas) addDamage(area);
+    moving_ = std::move(moving);
+    movingAreas_ = std::move(areas);
+    return !moving_.empty();
+}
+
 void Window::touchBegan(Point location)
 {
     if (touch_) touchEnded(touch_->windowLocation());

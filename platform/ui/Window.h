@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/ui/DamageRegion.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
 
@@ -13,6 +14,10 @@ class ViewController;
 // The root of what is drawn. A backend hands it the finger's events in window coordinates; it
 // finds the touched view (the alerts first: while one shows, touches go to the topmost alert
 // alone), keeps that view for the whole touch and delivers began, moved and ended to it.
+//
+// It also gathers what needs drawing again: the views in it mark the rectangles they cover
+// when something they draw changes (View::setNeedsDisplay), and a backend asks for the moving
+// views' areas once a frame (markMovingViews), then takes the region and draws only that.
 class Window : public View {
 public:
     Window() = default;
@@ -49,15 +54,37 @@ public:
     void removeModalView(const View* view);
     std::vector<std::shared_ptr<View>> modalViews() const;
 
+    // Adds a rectangle in the coordinates of the window's frame to what needs drawing again
+    // (cut to the window).
+    void addDamage(const Rect& rect);
+    // The whole window needs drawing again.
+    void damageAll();
+    bool needsDisplay() const { return !damage_.empty(); }
+    bool isFullyDamaged() const { return fullyDamaged_; }
+    const DamageRegion& damage() const { return damage_; }
+    // Hands over what needs drawing again and starts afresh.
+    DamageRegion takeDamage();
+    // Marks the areas of the shown views that move at monotonic time `now` (running
+    // animations and page curls, each with its subviews; views that change with time), and
+    // those of the previous call: where they were drawn then, and where the views that have
+    // stopped since came to rest. Answers whether anything moves still.
+    bool markMovingViews(double now);
+
 protected:
     void didAddSubview(View& subview) override;
 
 private:
     std::shared_ptr<View> touchedView(Point location);
+    void findMovingViews(const std::shared_ptr<View>& view, double now, std::vector<std::weak_ptr<View>>& moving,
+                         std::vector<Rect>& areas) const;
 
     std::shared_ptr<ViewController> rootViewController_;
     std::optional<Touch> touch_;
     std::vector<std::weak_ptr<View>> modal_;
+    DamageRegion damage_;
+    bool fullyDamaged_ = false;
+    std::vector<std::weak_ptr<View>> moving_; // found moving by the last markMovingViews
+    std::vector<Rect> movingAreas_;           // and where they were then
 };
 
 } // namespace ui

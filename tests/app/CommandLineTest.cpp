@@ -20,8 +20,9 @@ TEST(CommandLineTest, ReadsEveryOptionInBothForms)
                                            "--now", "2001-01-02T00:00:00Z", "--settings", "a.json", "--settings=b.json",
                                            "--setting", "push.enabled=false", "--setting=web.host=http://127.0.0.1:1",
                                            "--open-url", "fb0://x", "--launch-push", R"({"aps":{"alert":"Hi"}})",
-                                           "--launch-local", R"({"interval":3,"alert":"Play"})"});
+                                           "--launch-local", R"({"interval":3,"alert":"Play"})", "--renderer", "accelerated"});
     EXPECT_TRUE(options.drive);
+    EXPECT_TRUE(options.acceleratedRenderer);
     EXPECT_EQ(options.device, "tablet");
     EXPECT_EQ(options.osVersion, "7.0.4");
     EXPECT_EQ(options.dataDir, std::filesystem::path("/tmp/d"));
@@ -35,6 +36,7 @@ TEST(CommandLineTest, ReadsEveryOptionInBothForms)
     const auto defaults = parseCommandLine({});
     EXPECT_FALSE(defaults.drive);
     EXPECT_EQ(defaults.device, "tall");
+    EXPECT_FALSE(defaults.acceleratedRenderer) << "software rendering unless asked";
     EXPECT_EQ(defaults.osVersion, "6.1");
     EXPECT_FALSE(defaults.now);
 }
@@ -50,6 +52,7 @@ TEST(CommandLineTest, BadCommandLinesSayWhatIsWrong)
         {{"drive"}, "unknown option 'drive'"},
         {{"--device", "watch"}, "phone, tall or tablet"},
         {{"--device"}, "missing phone|tall|tablet"},
+        {{"--renderer", "opengl"}, "software or accelerated"},
         {{"--drive=yes"}, "takes no value"},
         {{"--now", "tomorrow"}, "ISO-8601"},
         {{"--setting", "novalue"}, "KEY=VALUE"},

@@ -23,7 +23,7 @@ std::shared_ptr<ui::Label> label(const ui::Rect& frame, const std::string& text,
 }
 } // namespace
 
-std::shared_ptr<ui::Window> makeBoardScene(int size)
+BoardScene makeBoardScene(int size)
 {
     constexpr float kScreenWidth = 768, kScreenHeight = 1024;
     auto window = ui::View::make<ui::Window>(ui::Rect(0, 0, kScreenWidth, kScreenHeight));
@@ -32,6 +32,7 @@ std::shared_ptr<ui::Window> makeBoardScene(int size)
     window->addSubview(background);
 
     const float tile = 720.0f / static_cast<float>(size);
+    std::shared_ptr<ui::View> clue;
     auto board = ui::View::make(ui::Rect(24, 180, tile * static_cast<float>(size), tile * static_cast<float>(size)));
     for (int row = 0; row < size; ++row) {
         for (int col = 0; col < size; ++col) {
@@ -42,6 +43,7 @@ std::shared_ptr<ui::Window> makeBoardScene(int size)
             std::snprintf(name, sizeof name, "things%02d.png", (row * 7 + col * 3) % 20);
             icon->setImageNamed(name);
             cell->addSubview(icon);
+            if (row == size / 2 && col == size / 2) clue = cell;
             board->addSubview(cell);
         }
     }
@@ -53,7 +55,7 @@ std::shared_ptr<ui::Window> makeBoardScene(int size)
     auto hint = label({24, 920, 720, 80}, "Drag the outline onto the place of the board whose icons match the preview.", 24, 0);
     hint->setTextAlignment(ui::TextAlignment::Center);
     window->addSubview(hint);
-    return window;
+    return {window, clue};
 }
 
 } // namespace bench

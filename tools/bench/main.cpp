@@ -22,9 +22,10 @@
 #include "platform/backend/sdl/SoftwareCanvas.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/AlertView.h"
 #include "platform/media/Image.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DamageRegion.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -51,6 +52,33 @@ double framesPerSecond(sdl::SoftwareCanvas& canvas, const ui::Window& window, fl
         for (int i = 0; i < 20; ++i) canvas.draw(window, scale, 0);
         frames += 20;
     }
+    return static_cast<double>(frames) / secondsSince(start);
+}
+
+// Frames per second over about `seconds` in which only the clue tile changes: it pulses
+// between two sizes, and each frame redraws just the rectangles the window marked, as the
+// windowed loop does.
+double partialFramesPerSecond(sdl::SoftwareCanvas& canvas, const bench::BoardScene& scene, float scale, double seconds)
+{
+    sdl::ViewPainter viewPainter(*canvas.painter());
+    const ui::Transform toPixels = ui::Transform::makeScale(scale, scale);
+    long frames = 0;
+    auto frame = [&] {
+        const float size = frames % 2 ? 1.0f : 1.08f;
+        scene.clueTile->setTransform(ui::Transform::makeScale(size, size));
+        const ui::DamageRegion damage = scene.window->takeDamage();
+        for (const ui::Rect& rect : damage.rects())
+            viewPainter.paint(*scene.window, toPixels, 0, sdl::outputPixels(rect, toPixels, canvas.width(), canvas.height()));
+        SDL_RenderFlush(canvas.painter()->renderer());
+        ++frames;
+    };
+    canvas.draw(*scene.window, scale, 0);
+    scene.window->takeDamage();
+    for (int i = 0; i < 10; ++i) frame(); // caches filled
+    frames = 0;
+    const auto start = Steady::now();
+    while (secondsSince(start) < seconds)
+        for (int i = 0; i < 50; ++i) frame();
     return static_cast<double>(frames) / secondsSince(start);
 }
 
@@ -124,7 +152,8 @@ int main(int argc, char** argv)
     app::preparePlatform(app::parseCommandLine({"--device", "tablet", "--data-dir", folder}));
 
     constexpr int kBoard = 15;
-    auto scene = bench::makeBoardScene(kBoard);
+    const bench::BoardScene board = bench::makeBoardScene(kBoard);
+    const auto& scene = board.window;
     sdl::SoftwareCanvas canvas(768, 1024);
     if (!canvas.isReady()) {
         std::fprintf(stderr, "tavro_bench: %s\n", canvas.error().c_str());
@@ -143,6 +172,8 @@ int main(int argc, char** argv)
         sdl::SoftwareCanvas large(1536, 2048);
         large.draw(*scene, 2, 0);
         std::printf("  frames per second at scale 2 (1536 x 2048 pixels): %.0f\n", framesPerSecond(large, *scene, 2, 3.0));
+        std::printf("  frames per second at scale 2 when only the clue tile changes (it pulses): %.0f\n",
+                    partialFramesPerSecond(large, board, 2, 3.0));
     }
     for (const float textScale : {1.0f, 2.0f}) {
         const bench::TextFigures texts = bench::textsAfterGameStart(textScale);

@@ -66,6 +66,22 @@ void Painter::beginFrame(const ui::Color& clearColor)
     SDL_RenderSetClipRect(renderer_, nullptr);
     clearColor_ = toSDLColor(clearColor);
     clearPending_ = true;
+    frameArea_ = {0, 0, target_.width, target_.height};
+    wholeOutput_ = true;
+}
+
+void Painter::beginFrame(const ui::Color& clearColor, const SDL_Rect& area)
+{
+    beginFrame(clearColor);
+    frameArea_ = intersect(area, frameArea_);
+    wholeOutput_ = false;
+    target_.clips.push_back(frameArea_);
+    applyClip();
+}
+
+SDL_Rect Painter::clipArea() const
+{
+    return target_.clips.empty() ? SDL_Rect{0, 0, target_.width, target_.height} : target_.clips.back();
 }
 
 void Painter::endFrame()
@@ -80,13 +96,24 @@ void Painter::settleClear(bool covered)
     clearPending_ = false;
     if (covered) return;
     SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    SDL_RenderClear(renderer_);
+    if (wholeOutput_) {
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    // SDL_RenderClear ignores the clip: fill just the frame's area.
+    if (frameArea_.w <= 0 || frameArea_.h <= 0) return;
+    SDL_RenderSetClipRect(renderer_, &frameArea_);
+    setDrawBlend(false);
+    SDL_RenderFillRect(renderer_, &frameArea_);
+    applyClip();
 }
 
 bool Painter::coversOutput(const SDL_Rect& where) const
 {
-    return !target_.texture && target_.clips.empty() && where.x <= 0 && where.y <= 0 && where.x + where.w >= target_.width &&
-           where.y + where.h >= target_.height;
+    if (target_.texture) return false;
+    const SDL_Rect drawn = intersect(where, clipArea());
+    return drawn.x <= frameArea_.x && drawn.y <= frameArea_.y && drawn.x + drawn.w >= frameArea_.x + frameArea_.w &&
+           drawn.y + drawn.h >= frameArea_.y + frameArea_.h;
 }
 
 bool Painter::isUpright(const ui::Transform& m)
@@ -232,7 +259,7 @@ void Painter::copy(SDL_Texture* texture, SDL_Surface* surface, const SDL_Rect& w
     if (directTarget_ && exact && !target_.texture && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) {
         // What the renderer has queued lands first; its next batch sets its own clip again.
         SDL_RenderFlush(renderer_);
-        const SDL_Rect area = target_.clips.empty() ? SDL_Rect{0, 0, target_.width, target_.height} : target_.clips.back();
+        const SDL_Rect area = clipArea();
         if (opaque) {
             copyRows(surface, where, directTarget_, area);
         } else {

@@ -49,6 +49,9 @@ public:
     // Starts a frame on the renderer's output: no clip, cleared to the colour. The clearing
     // waits for the first drawing, and is left out when that covers the whole output opaquely.
     void beginFrame(const ui::Color& clearColor);
+    // Starts a frame that redraws only `area` of the output: everything is clipped to it, and
+    // only it is cleared (or covered).
+    void beginFrame(const ui::Color& clearColor, const SDL_Rect& area);
     // Ends the frame (clears a frame that nothing was drawn into).
     void endFrame();
 
@@ -99,7 +102,9 @@ private:
     void applyClip();
     // Clears now unless `covered`: the coming drawing fills the whole output opaquely.
     void settleClear(bool covered = false);
+    // Whether drawing at `where` (within the clip) covers the whole area of the frame.
     bool coversOutput(const SDL_Rect& where) const;
+    SDL_Rect clipArea() const;
     void setDrawBlend(bool blend);
     SDL_Rect pixelBox(const ui::Rect& local, const ui::Transform& m) const;
     void geometry(SDL_Texture* texture, const ShapePoint* points, std::size_t count, const ui::Transform& m);
@@ -117,6 +122,8 @@ private:
     std::vector<ShapePoint> shape_;
     int drawBlend_ = -1;
     bool clearPending_ = false;
+    SDL_Rect frameArea_{0, 0, 0, 0}; // what this frame redraws
+    bool wholeOutput_ = true;        // the frame redraws the whole output
     SDL_Color clearColor_{0, 0, 0, 255};
 };
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <SDL.h>
 
 #include "platform/backend/sdl/FramePacing.h"
-#include "platform/backend/sdl/FrameSignature.h"
 #include "platform/backend/sdl/Painter.h"
 #include "platform/backend/sdl/SdlSoundPlayer.h"
 #include "platform/backend/sdl/WindowIcon.h"
@@ -18,6 +18,7 @@
 #include "platform/media/SoundPlayer.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DamageRegion.h"
 #include "platform/ui/DesktopOpener.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Window.h"
@@ -56,6 +57,12 @@ std::string sdlError()
 }
 
 bool showsNoWindow(const std::string& driver) { return driver == "dummy" || driver == "offscreen" || driver == "evdev"; }
+
+// Whether the direct blits may copy the pictures' ARGB rows into the surface as they are.
+bool takesArgbRows(const SDL_Surface* surface)
+{
+    return surface && (surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->format == SDL_PIXELFORMAT_RGB888);
+}
 } // namespace
 
 std::optional<std::string> SdlBackend::missingDisplay()
@@ -73,7 +80,7 @@ SdlBackend::~SdlBackend()
     sound_.reset();
     painter_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_) SDL_DestroyWindow(window_); // frees its surface too
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -83,7 +90,20 @@ std::string SdlBackend::videoDriver() const
     return name ? name : "";
 }
 
-std::optional<std::string> SdlBackend::openWindow(const std::string& title, float scale)
+std::optional<std::string> SdlBackend::makeSoftwareRenderer()
+{
+    painter_.reset(); // its textures belong to the old renderer
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    surface_ = SDL_GetWindowSurface(window_);
+    if (!surface_) return std::string("SDL has no surface to draw the window into: ") + sdlError();
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) return std::string("SDL cannot draw into the window: ") + sdlError();
+    painter_ = std::make_unique<Painter>(renderer_, takesArgbRows(surface_) ? surface_ : nullptr);
+    return std::nullopt;
+}
+
+std::optional<std::string> SdlBackend::openWindow(const std::string& title, float scale, Renderer renderer)
 {
     // A click that brings the window forward also reaches the game.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -118,15 +138,27 @@ std::optional<std::string> SdlBackend::openWindow(const std::string& title, floa
     // Smaller than a quarter of the screen's points the game cannot be played.
     SDL_SetWindowMinimumSize(window_, static_cast<int>(screenPoints_.width / 4), static_cast<int>(screenPoints_.height / 4));
     setWindowIconFromBundle(window_);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return std::string("SDL cannot draw into the window: ") + sdlError();
-    painter_ = std::make_unique<Painter>(renderer_);
+    accelerated_ = renderer == Renderer::Accelerated;
+    if (accelerated_) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        if (renderer_) {
+            painter_ = std::make_unique<Painter>(renderer_);
+        } else {
+            fnd::logf("No accelerated renderer (SDL: %s); drawing in software", sdlError().c_str());
+            accelerated_ = false;
+        }
+    }
+    if (!accelerated_) {
+        // The window's surface in plain memory: no OpenGL texture behind it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (auto problem = makeSoftwareRenderer()) return problem;
+    }
     placeScreenInWindow();
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    fnd::logf("Window of %d x %d pixels (scale %g), drawn by SDL's %s renderer on %s", width, height,
-              static_cast<double>(placement_.scale), info.name ? info.name : "unknown", driver.c_str());
+    fnd::logf("Window of %d x %d pixels (scale %g), drawn by SDL's %s renderer%s on %s", width, height,
+              static_cast<double>(placement_.scale), info.name ? info.name : "unknown",
+              accelerated_ ? "" : " into the window's surface", driver.c_str());
 
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_);
@@ -233,19 +265,15 @@ int SdlBackend::run(std::shared_ptr<ui::ApplicationDelegate> delegate, const ui:
 
         const double after = clock.monotonic();
         const bool stillMoving = moving_ || ui::hasRunningAnimations();
+        const bool frameDue = stillMoving && after >= nextFrame - 0.0005;
         if (minimized_) {
             redraw = Redraw::No;
-        } else if (redraw == Redraw::Always || (stillMoving && after >= nextFrame - 0.0005)) {
-            drawFrame();
-            lastFrame = after;
-            redraw = Redraw::No;
-        } else if (redraw == Redraw::IfChanged) {
+        } else if (redraw == Redraw::Always || frameDue || (redraw == Redraw::IfChanged && !stillMoving)) {
+            // While something moves, what input and timers changed waits for the next frame.
             // A timer or a touch that changed nothing on screen costs no frame.
-            auto window = ui::Application::shared().keyWindow();
-            if (window && frameSignature(*window, after) != shownSignature_) {
-                drawFrame();
-                lastFrame = after;
-            }
+            if (drawFrame(redraw == Redraw::Always) || frameDue) lastFrame = after;
+            redraw = Redraw::No;
+        } else {
             redraw = Redraw::No;
         }
     }
@@ -288,6 +316,10 @@ SdlBackend::Redraw SdlBackend::handleWindowEvent(std::uint8_t event)
         return Redraw::IfChanged;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
+        // The window's surface is made anew at the new size.
+        if (!accelerated_) {
+            if (auto problem = makeSoftwareRenderer()) fnd::logf("The window cannot be drawn: %s", problem->c_str());
+        }
         placeScreenInWindow();
         return Redraw::Always;
     case SDL_WINDOWEVENT_EXPOSED:
@@ -338,16 +370,42 @@ SdlBackend::Redraw SdlBackend::handle(const SDL_Event& event)
     }
 }
 
-void SdlBackend::drawFrame()
+bool SdlBackend::drawFrame(bool whole)
 {
     auto window = ui::Application::shared().keyWindow();
-    if (!window || !painter_) return;
+    if (!window || !painter_) return false;
     const double now = fnd::clock().monotonic();
+    moving_ = window->markMovingViews(now);
+    const ui::DamageRegion damage = window->takeDamage();
+    if (damage.empty() && !whole) return false;
     ViewPainter viewPainter(*painter_);
-    moving_ = viewPainter.paint(*window, placement_.toPixels(), now).moving;
-    shownSignature_ = frameSignature(*window, now);
-    SDL_RenderPresent(renderer_);
+    const ui::Transform toPixels = placement_.toPixels();
+    // An accelerated renderer presents whole frames only.
+    if (whole || accelerated_) {
+        viewPainter.paint(*window, toPixels, now);
+        if (accelerated_) SDL_RenderPresent(renderer_);
+        else {
+            SDL_RenderFlush(renderer_);
+            SDL_UpdateWindowSurface(window_);
+        }
+        ++frames_;
+        return true;
+    }
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    std::vector<SDL_Rect> drawn;
+    drawn.reserve(damage.rects().size());
+    for (const ui::Rect& rect : damage.rects()) {
+        const SDL_Rect area = outputPixels(rect, toPixels, width, height);
+        if (area.w <= 0 || area.h <= 0) continue;
+        viewPainter.paint(*window, toPixels, now, area);
+        drawn.push_back(area);
+    }
+    if (drawn.empty()) return false;
+    SDL_RenderFlush(renderer_);
+    SDL_UpdateWindowSurfaceRects(window_, drawn.data(), static_cast<int>(drawn.size()));
     ++frames_;
+    return true;
 }
 
 } // namespace sdl

@@ -75,6 +75,15 @@ ui::Rect fitted(ui::Size content, const ui::Rect& area)
 }
 } // namespace
 
+SDL_Rect outputPixels(const ui::Rect& points, const ui::Transform& toPixels, int width, int height)
+{
+    const ui::Rect box = toPixels.applyToRect(points);
+    auto clampTo = [](float v, int most) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(most))); };
+    const int x0 = clampTo(std::floor(box.minX()) - 1, width), y0 = clampTo(std::floor(box.minY()) - 1, height);
+    const int x1 = clampTo(std::ceil(box.maxX()) + 1, width), y1 = clampTo(std::ceil(box.maxY()) + 1, height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 FrameReport ViewPainter::paint(const ui::Window& window, float scale, double now)
 {
     now_ = now;
@@ -91,6 +100,18 @@ FrameReport ViewPainter::paint(const ui::Window& window, const ui::Transform& to
     now_ = now;
     report_ = {};
     painter_.beginFrame(ui::Color::black());
+    painter_.pushClip(window.bounds(), toPixels);
+    if (!painter_.isClippedAway()) paintView(window, Context{toPixels, 1, true});
+    painter_.popClip();
+    painter_.endFrame();
+    return report_;
+}
+
+FrameReport ViewPainter::paint(const ui::Window& window, const ui::Transform& toPixels, double now, const SDL_Rect& area)
+{
+    now_ = now;
+    report_ = {};
+    painter_.beginFrame(ui::Color::black(), area);
     painter_.pushClip(window.bounds(), toPixels);
     if (!painter_.isClippedAway()) paintView(window, Context{toPixels, 1, true});
     painter_.popClip();

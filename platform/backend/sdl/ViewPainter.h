@@ -20,6 +20,11 @@ class Window;
 
 namespace sdl {
 
+// A rectangle of window points as the output's pixels, for redrawing it: rounded out, a pixel
+// more on each side for the soft edges of turned and scaled drawing, cut to the output of
+// `width` x `height` pixels.
+SDL_Rect outputPixels(const ui::Rect& points, const ui::Transform& toPixels, int width, int height);
+
 // What a drawn frame showed.
 struct FrameReport {
     // Something moves by itself (a turning activity indicator, a page curl): draw again soon.
@@ -42,6 +47,9 @@ public:
     // Draws the window through `toPixels` (points to the output's pixels, a scale and a move)
     // and nothing outside the window's bounds: the rest of the output stays black.
     FrameReport paint(const ui::Window& window, const ui::Transform& toPixels, double now);
+    // The same, redrawing only the output's pixels in `area`: every view that overlaps it, back
+    // to front, clipped to it; views wholly outside it are passed over.
+    FrameReport paint(const ui::Window& window, const ui::Transform& toPixels, double now, const SDL_Rect& area);
 
 private:
     struct Context {
