@@ -102,7 +102,7 @@ TEST_F(DamageTest, APropertyChangeMarksExactlyTheViewsRectangleAndItsOldOneAfter
         {"hidden", [](DamageTest& t) { t.plain->setHidden(true); }, {plainArea}},
         {"background colour", [](DamageTest& t) { t.plain->setBackgroundColor(ui::Color::red()); }, {plainArea}},
         {"clips to bounds", [](DamageTest& t) { t.plain->setClipsToBounds(true); }, {plainArea}},
-        {"image", [](DamageTest& t) { t.image->setImage(std::make_shared<media::Image>("a", "/nowhere/a.png", 8, 8)); },
+        {"image", [](DamageTest& t) { t.image->setImage(std::make_shared<media::Image>("a", std::vector<media::ImageFile>{{"/nowhere/a.png", 8, 8, 1}})); },
          {{140, 40, 30, 30}}},
         {"content mode", [](DamageTest& t) { t.image->setContentMode(ui::ContentMode::ScaleAspectFit); }, {{140, 40, 30, 30}}},
         {"text", [](DamageTest& t) { t.label->setText("12.2"); }, {{30, 80, 100, 40}}},
