@@ -196,6 +196,7 @@ void SdlBackend::suspend()
     minimized_ = true;
     endTouch();
     ui::Application::shared().enterBackground();
+    if (sound_) sound_->silence();
     fnd::RunLoop::main().suspend();
     if (clock_) clock_->suspend();
 }

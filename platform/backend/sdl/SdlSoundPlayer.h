@@ -41,6 +41,9 @@ public:
     std::size_t playingCount() const { return mixer_.playingCount(); }
     // Waits until a close that is under way has ended (tests).
     void finishClosing();
+    // Stops every sound and closes the device now: a suspended application makes no sound, and
+    // the quiet close cannot run while the run loop is suspended. The next play starts anew.
+    void silence() { stopAudio(); }
 
 private:
     static void feed(void* self, std::uint8_t* stream, int length);

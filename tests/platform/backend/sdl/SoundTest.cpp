@@ -190,6 +190,28 @@ TEST_F(SoundPlayerTest, AudioStartsWithTheFirstPlayAndStopsWhenTheDeviceClosesWh
     EXPECT_TRUE(logged.empty()) << logged.front();
 }
 
+TEST_F(SoundPlayerTest, SilencingStopsEverySoundAndAudioAtOnceAndTheNextPlayStartsAnew)
+{
+    testsupport::TempDir dir;
+    sdl::SdlSoundPlayer player;
+    player.prepare(1, "tone", writeTone(dir.path() / "long.caf", SF_FORMAT_CAF, 44100, 1, 2.0));
+    player.play(1, "tone");
+    ASSERT_TRUE(player.isDeviceOpen());
+    ASSERT_EQ(player.playingCount(), 1u);
+
+    player.silence(); // the application leaves the foreground: no quiet close can run now
+    EXPECT_EQ(player.playingCount(), 0u);
+    EXPECT_FALSE(player.isDeviceOpen());
+    player.finishClosing();
+    EXPECT_FALSE(audioStarted());
+
+    runFor(sdl::SdlSoundPlayer::kQuietClose + 1); // the pending quiet close finds nothing to close
+    EXPECT_FALSE(audioStarted());
+    player.play(1, "tone");
+    EXPECT_TRUE(player.isDeviceOpen());
+    EXPECT_TRUE(logged.empty()) << logged.front();
+}
+
 TEST_F(SoundPlayerTest, WithoutADeviceSoundsAreSilentAndAudioIsNotLeftRunning)
 {
     testsupport::TempDir dir;
