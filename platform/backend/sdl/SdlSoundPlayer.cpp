@@ -26,7 +26,7 @@ SdlSoundPlayer::SdlSoundPlayer() : mixer_(format_.channels, 16, format_.rate)
 
 SdlSoundPlayer::~SdlSoundPlayer()
 {
-    fnd::RunLoop::main().cancelPreviousPerformRequests(closeTarget_.get());
+    quietClose_.cancel();
     closeDevice();
     if (audioInitialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -59,9 +59,8 @@ void SdlSoundPlayer::closeDevice()
 
 void SdlSoundPlayer::closeWhenQuietAfter(double seconds)
 {
-    auto& loop = fnd::RunLoop::main();
-    loop.cancelPreviousPerformRequests(closeTarget_.get(), "closeWhenQuiet", {});
-    loop.performAfter(seconds, closeTarget_, "closeWhenQuiet", {}, [this] {
+    quietClose_.cancel();
+    quietClose_ = fnd::RunLoop::main().performAfter(seconds, nullptr, [this] {
         if (mixer_.playingCount() == 0) closeDevice();
         else closeWhenQuietAfter(kQuietClose);
     });

@@ -9,6 +9,7 @@
 
 #include "platform/backend/sdl/SoundDecoder.h"
 #include "platform/backend/sdl/SoundMixer.h"
+#include "platform/foundation/DelayedCall.h"
 #include "platform/media/SoundPlayer.h"
 
 namespace sdl {
@@ -54,8 +55,8 @@ private:
     bool audioInitialised_ = false;
     bool available_ = false;
     bool reopenFailed_ = false; // logged since the device last opened
-    // Target of the delayed close on the main run loop.
-    std::shared_ptr<int> closeTarget_ = std::make_shared<int>(0);
+    // The pending close on the main run loop.
+    fnd::DelayedCall quietClose_;
     // Decoded once per file; null for a file that could not be decoded.
     std::map<std::filesystem::path, SoundMixer::Samples> decoded_;
     std::map<media::SystemSoundID, SoundMixer::Samples> sounds_;
