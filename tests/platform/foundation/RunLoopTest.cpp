@@ -399,11 +399,12 @@ TEST_F(DelayedCallTest, ATargetReleasedByACancelMayCancelMore)
         SCOPED_TRACE(handle ? "by handle" : "by target");
         auto& loop = fnd::RunLoop::main();
         int runs = 0;
-        auto other = loop.performAfter(1.0, nullptr, [&] { ++runs; });
+        fnd::DelayedCall other;
         auto target = std::make_shared<Canceller>();
         target->other = &other;
         const void* id = target.get();
         auto call = loop.performAfter(1.0, std::move(target), [&] { ++runs; });
+        other = loop.performAfter(1.0, nullptr, [&] { ++runs; }); // right after it in the schedule
         if (handle) call.cancel();
         else loop.cancelPreviousPerformRequests(id);
         EXPECT_FALSE(other.isPending());
