@@ -123,7 +123,7 @@ void MainViewController::startGame()
     paused_ = false;
     resetGame();
     const auto screen = self();
-    fnd::performAfterDelay(screen, "showReadyLabel", kReadyDelay, [screen] { screen->showReadyLabel(); });
+    startSteps_.add(fnd::performAfterDelay(screen, kReadyDelay, [screen] { screen->showReadyLabel(); }));
 }
 
 void MainViewController::resetGame()
@@ -152,7 +152,7 @@ void MainViewController::showReadyLabel()
 {
     if (paused_) return;
     const auto screen = self();
-    fnd::performAfterDelay(screen, "showGoLabel", kGoDelay, [screen] { screen->showGoLabel(); });
+    startSteps_.add(fnd::performAfterDelay(screen, kGoDelay, [screen] { screen->showGoLabel(); }));
     animateLabel(readyLabel_, {});
 }
 

@@ -11,6 +11,7 @@
 #include "game/PausableGame.h"
 #include "game/TileFrame.h"
 #include "game/TileShow.h"
+#include "platform/foundation/DelayedCall.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Geometry.h"
@@ -217,6 +218,8 @@ private:
     bool paused_ = true;
     std::shared_ptr<ui::Button> pauseBtn_;
     std::weak_ptr<fnd::Timer> timer_;
+    // The start sequence's pending ready and go labels; a pause drops them.
+    fnd::PendingCalls startSteps_;
     std::shared_ptr<ui::Label> readyLabel_;
     std::shared_ptr<ui::Label> goLabel_;
     std::shared_ptr<ui::Label> timeExtLabel_;

@@ -33,7 +33,7 @@ void MainViewController::doneShowMatched()
     showTimeExtLabel();
     disappearTilesMatrix();
     const auto screen = self();
-    fnd::performAfterDelay(screen, "resizeTilesMatrix", kRebuildDelay, [screen] { screen->resizeTilesMatrix(); });
+    fnd::performAfterDelay(screen, kRebuildDelay, [screen] { screen->resizeTilesMatrix(); });
 }
 
 void MainViewController::showTimeExtLabel()

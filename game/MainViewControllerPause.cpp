@@ -50,9 +50,7 @@ void MainViewController::pauseGame()
     timeExtLabel_->setAlpha(0);
     // Only the start sequence's steps: a pending board rebuild still deals its board, and
     // leaves the clock stopped because the game is paused.
-    auto& loop = fnd::RunLoop::main();
-    loop.cancelPreviousPerformRequests(this, "showReadyLabel", {});
-    loop.cancelPreviousPerformRequests(this, "showGoLabel", {});
+    startSteps_.cancelAll();
     stopPlaying();
 }
 

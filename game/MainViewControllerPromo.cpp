@@ -105,7 +105,7 @@ void MainViewController::hidePromoView()
     pauseBtn_->setHidden(false);
     paused_ = false;
     const auto screen = self();
-    fnd::performAfterDelay(screen, "showReadyLabel", kReadyDelay, [screen] { screen->showReadyLabel(); });
+    startSteps_.add(fnd::performAfterDelay(screen, kReadyDelay, [screen] { screen->showReadyLabel(); }));
 }
 
 void MainViewController::promoViewClicked()

@@ -139,8 +139,7 @@ void RootViewController::showSocialDistroBalloon()
     socialDistroLabel_->setText(fnd::localized("SocialDistroInstMsg"));
     socialDistroLabel_->setHidden(false);
     socialDistroBalloon_->setHidden(false);
-    fnd::performAfterDelay(sharedAs<RootViewController>(), "hideSocialDistroBalloon", kBalloonTime,
-                           [this] { hideSocialDistroBalloon(); });
+    fnd::performAfterDelay(sharedAs<RootViewController>(), kBalloonTime, [this] { hideSocialDistroBalloon(); });
 }
 
 void RootViewController::hideSocialDistroBalloon()

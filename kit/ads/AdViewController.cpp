@@ -14,8 +14,6 @@ namespace kit {
 
 namespace {
 
-constexpr const char* kForceAdFailed = "forceAdFailed";
-
 double now() { return fnd::timeIntervalSinceReferenceDate(); }
 
 } // namespace
@@ -45,14 +43,14 @@ double AdViewController::displayLimit() const
 void AdViewController::armDisplayLimit(double delay)
 {
     std::weak_ptr<AdViewController> weak = self();
-    fnd::RunLoop::main().performAfter(delay, callTarget_, kForceAdFailed, {}, [weak] {
+    displayLimitCall_ = fnd::RunLoop::main().performAfter(delay, nullptr, [weak] {
         if (auto live = weak.lock()) live->forceAdFailed();
     });
 }
 
 void AdViewController::cancelDisplayLimit()
 {
-    fnd::RunLoop::main().cancelPreviousPerformRequests(callTarget_.get(), kForceAdFailed, {});
+    displayLimitCall_.cancel();
 }
 
 template <class Object>
@@ -60,7 +58,7 @@ bool AdViewController::fetchLater(const std::shared_ptr<Object>& object)
 {
     auto* fetching = dynamic_cast<ads::Fetching*>(object.get());
     if (!fetching) return false;
-    fnd::performAfterDelay(object, "fetch", kRequestDelay, [object, fetching] { fetching->fetch(); });
+    fnd::performAfterDelay(object, kRequestDelay, [object, fetching] { fetching->fetch(); });
     return true;
 }
 
@@ -69,7 +67,7 @@ bool AdViewController::requestLater(const std::shared_ptr<Object>& object)
 {
     auto* requesting = dynamic_cast<ads::AdRequesting*>(object.get());
     if (!requesting) return false;
-    fnd::performAfterDelay(object, "requestAd", kRequestDelay, [object, requesting] { requesting->requestAd(); });
+    fnd::performAfterDelay(object, kRequestDelay, [object, requesting] { requesting->requestAd(); });
     return true;
 }
 
@@ -375,7 +373,7 @@ AdViewController::~AdViewController()
     releaseAd();
     if (myAdsView_ && myAdsView_->superview()) myAdsView_->removeFromSuperview();
     // The pending display-time limit goes too: nothing of it could reach this controller.
-    fnd::RunLoop::main().cancelPreviousPerformRequests(callTarget_.get());
+    displayLimitCall_.cancel();
 }
 
 // --- iAd ------------------------------------------------------------------------------------

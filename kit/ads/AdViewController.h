@@ -6,6 +6,7 @@
 
 #include "kit/ads/AdViewProtocol.h"
 #include "platform/clients/ads/AdNetworks.h"
+#include "platform/foundation/DelayedCall.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/ViewController.h"
 
@@ -149,8 +150,8 @@ private:
     std::int32_t mbAdType_ = 0;
 
     std::shared_ptr<ads::AdNetworks> networks_;
-    // The target of the controller's own delayed calls: they hold it, never the controller.
-    std::shared_ptr<int> callTarget_ = std::make_shared<int>(0);
+    // The pending display-time limit; it holds the controller weakly.
+    fnd::DelayedCall displayLimitCall_;
 };
 
 } // namespace kit

@@ -21,8 +21,6 @@ namespace kit {
 
 namespace {
 
-constexpr const char* kMoveButtonUp = "moveButtonUp";
-constexpr const char* kCheckServerForNewApps = "checkServerForNewApps";
 constexpr double kRestartDelay = 1.0;
 
 std::int32_t storedInteger(std::string_view key)
@@ -85,8 +83,7 @@ std::shared_ptr<AppFinder> AppFinder::create(const ui::Rect& containerFrame, ui:
     finder->currentAppCount_ = storedInteger(kAppsCountKey);
     finder->serverAppCount_ = finder->currentAppCount_;
 
-    fnd::performAfterDelay(finder, kCheckServerForNewApps, kServerCheckDelay,
-                           [raw = finder.get()] { raw->checkServerForNewApps(); });
+    fnd::performAfterDelay(finder, kServerCheckDelay, [raw = finder.get()] { raw->checkServerForNewApps(); });
     return finder;
 }
 
@@ -227,7 +224,7 @@ void AppFinder::moveButtonDown()
 void AppFinder::pauseButton()
 {
     if (currentAppCount_ >= serverAppCount_ || paused_) return;
-    fnd::performAfterDelay(self(), kMoveButtonUp, jumpCounter_ == 2 ? 0.8 : 0.001, [this] { moveButtonUp(); });
+    fnd::performAfterDelay(self(), jumpCounter_ == 2 ? 0.8 : 0.001, [this] { moveButtonUp(); });
 }
 
 void AppFinder::pauseJumpIfNecessary()
@@ -242,7 +239,7 @@ void AppFinder::resumeJumpIfNecessary()
     paused_ = false;
     if (currentAppCount_ < serverAppCount_) {
         fnd::RunLoop::main().cancelPreviousPerformRequests(this);
-        fnd::performAfterDelay(self(), kMoveButtonUp, kRestartDelay, [this] { moveButtonUp(); });
+        fnd::performAfterDelay(self(), kRestartDelay, [this] { moveButtonUp(); });
     }
 }
 

@@ -36,30 +36,42 @@ RunLoop::Key RunLoop::schedule(double fireTime, Item item)
 
 void RunLoop::unschedule(const Key& key) { items_.erase(key); }
 
-void RunLoop::performAfter(double delay, std::shared_ptr<void> target, std::string selector, CallArgument argument,
-                           std::function<void()> call)
+DelayedCall RunLoop::performAfter(double delay, std::shared_ptr<void> target, std::function<void()> call)
 {
     Item item;
     item.targetId = target.get();
     item.target = std::move(target);
-    item.selector = std::move(selector);
-    item.argument = std::move(argument);
     item.isDelayedCall = true;
     item.run = std::move(call);
-    schedule(clock().monotonic() + std::max(0.0, delay), std::move(item));
+    auto slot = std::make_shared<detail::CallSlot>();
+    item.slot = slot;
+    slot->key = schedule(clock().monotonic() + std::max(0.0, delay), std::move(item));
+    return DelayedCall(*this, slot);
+}
+
+void RunLoop::cancel(const Key& key)
+{
+    // Taken out of the schedule before it goes: releasing its target may schedule or cancel more.
+    auto node = items_.extract(key);
+    if (node) node.mapped().slot.reset();
 }
 
 void RunLoop::cancelPreviousPerformRequests(const void* target)
 {
-    std::erase_if(items_, [&](const auto& entry) { return entry.second.isDelayedCall && entry.second.targetId == target; });
+    std::vector<decltype(items_)::node_type> doomed;
+    for (auto it = items_.begin(); it != items_.end();) {
+        const Item& item = it->second;
+        auto next = std::next(it);
+        if (item.isDelayedCall && item.targetId == target) doomed.push_back(items_.extract(it));
+        it = next;
+    }
+    for (auto& node : doomed) node.mapped().slot.reset();
 }
 
-void RunLoop::cancelPreviousPerformRequests(const void* target, const std::string& selector, const CallArgument& argument)
+void RunLoop::run(Item& item)
 {
-    std::erase_if(items_, [&](const auto& entry) {
-        const Item& item = entry.second;
-        return item.isDelayedCall && item.targetId == target && item.selector == selector && item.argument == argument;
-    });
+    item.slot.reset(); // a call that has begun is no longer pending
+    item.run();
 }
 
 std::size_t RunLoop::pendingCallCount(const void* target) const
@@ -114,7 +126,7 @@ std::size_t RunLoop::runDue()
         if (it == items_.end() || it->first.first > now) break;
         auto node = items_.extract(it);
         Item item = std::move(node.mapped());
-        item.run();
+        run(item);
         ++count;
     }
     return count;
@@ -141,7 +153,7 @@ void RunLoop::runUntil(double time)
             throw std::runtime_error("run loop: work keeps rescheduling itself without the clock moving on");
         Item item;
         if (!popDue(manual->monotonic(), item)) break;
-        item.run();
+        run(item);
     }
     manual->advanceTo(time);
     runDue();

@@ -6,18 +6,22 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <string>
+#include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
+
+#include "platform/foundation/DelayedCall.h"
 
 namespace fnd {
 
 class Timer;
 
-// The argument of a delayed call, compared by value when calls are cancelled:
-// none, a number, a text or an object's identity.
-using CallArgument = std::variant<std::monostate, long, double, std::string, const void*>;
+namespace detail {
+// Where a pending delayed call stands in the schedule; its handles watch it weakly.
+struct CallSlot {
+    std::pair<double, std::uint64_t> key;
+};
+} // namespace detail
 
 // The main run loop. Everything scheduled on it runs on the main thread, in time order, ties in
 // the order they were scheduled. Only `post` may be called from other threads.
@@ -28,13 +32,11 @@ public:
     // Runs `task` on the main thread at the next turn of the loop. Safe from any thread.
     void post(std::function<void()> task);
 
-    // One-shot delayed call. `target` is held strongly until the call fires or is cancelled.
-    void performAfter(double delay, std::shared_ptr<void> target, std::string selector, CallArgument argument,
-                      std::function<void()> call);
+    // One-shot delayed call. `target` is held strongly until the call fires or is cancelled
+    // (null when the call holds what it needs itself). The returned handle cancels it.
+    DelayedCall performAfter(double delay, std::shared_ptr<void> target, std::function<void()> call);
     // Drops every pending delayed call of the target.
     void cancelPreviousPerformRequests(const void* target);
-    // Drops the pending delayed calls of the target with that selector and argument.
-    void cancelPreviousPerformRequests(const void* target, const std::string& selector, const CallArgument& argument);
     // Number of pending delayed calls of a target (for tests and diagnostics).
     std::size_t pendingCallCount(const void* target) const;
 
@@ -71,18 +73,21 @@ public:
 
 private:
     friend class Timer;
+    friend class DelayedCall;
     struct Item {
         std::function<void()> run;
         std::shared_ptr<void> target;
         const void* targetId = nullptr;
-        std::string selector;
-        CallArgument argument;
+        // Delayed calls only: dropped when the call runs or goes, which spends its handles.
+        std::shared_ptr<detail::CallSlot> slot;
         bool isDelayedCall = false;
     };
     using Key = std::pair<double, std::uint64_t>;
 
     Key schedule(double fireTime, Item item);
     void unschedule(const Key& key);
+    void cancel(const Key& key);
+    static void run(Item& item);
     std::size_t drainPosted();
     bool popDue(double now, Item& out);
 
@@ -98,11 +103,10 @@ private:
 
 // Convenience for delayed calls on the main loop.
 template <class T>
-void performAfterDelay(const std::shared_ptr<T>& target, const std::string& selector, double delay,
-                       std::function<void()> call, CallArgument argument = {})
+DelayedCall performAfterDelay(const std::shared_ptr<T>& target, double delay, std::function<void()> call)
 {
-    RunLoop::main().performAfter(delay, std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(target)),
-                                 selector, std::move(argument), std::move(call));
+    return RunLoop::main().performAfter(
+        delay, std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(target)), std::move(call));
 }
 
 } // namespace fnd

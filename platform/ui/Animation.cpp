@@ -92,8 +92,7 @@ void AnimationGroup::schedule()
 {
     pruneLiveGroups(fnd::clock().monotonic());
     liveGroups().push_back(weak_from_this());
-    fnd::RunLoop::main().performAfter(properties_ > 0 ? duration_ : 0.0, shared_from_this(), "animationDidStop", {},
-                                      [this] { finish(); });
+    fnd::RunLoop::main().performAfter(properties_ > 0 ? duration_ : 0.0, shared_from_this(), [this] { finish(); });
 }
 
 void AnimationGroup::finish()

@@ -51,7 +51,7 @@ Application& Application::shared()
     return application;
 }
 
-Application::Application() : callTarget_(std::make_shared<int>(0)) {}
+Application::Application() = default;
 Application::~Application() = default;
 
 std::shared_ptr<Window> Application::keyWindow() const
@@ -82,8 +82,8 @@ bool Application::openURL(const std::string& url)
 void Application::registerForRemoteNotificationTypes(unsigned types)
 {
     remoteTypes_ = types;
-    fnd::RunLoop::main().performAfter(kRemoteRegistrationDelay, callTarget_, "registerForRemoteNotificationTypes", {},
-                                      [this] { answerRemoteRegistration(); });
+    pendingCalls_.add(
+        fnd::RunLoop::main().performAfter(kRemoteRegistrationDelay, nullptr, [this] { answerRemoteRegistration(); }));
 }
 
 void Application::answerRemoteRegistration()
@@ -128,13 +128,14 @@ std::vector<LocalNotification> Application::scheduledLocalNotifications() const 
 
 void Application::armLocalNotificationCheck()
 {
-    auto& loop = fnd::RunLoop::main();
-    loop.cancelPreviousPerformRequests(callTarget_.get(), "deliverDueLocalNotifications", {});
+    localNotificationCheck_.cancel();
     if (!launched_ || terminated_) return;
     const auto next = schedule().nextFireDate();
     if (!next) return;
     const double delay = std::clamp(*next - fnd::timeIntervalSinceReferenceDate(), 0.0, kLongestNotificationWait);
-    loop.performAfter(delay, callTarget_, "deliverDueLocalNotifications", {}, [this] { deliverDueLocalNotifications(); });
+    localNotificationCheck_ =
+        fnd::RunLoop::main().performAfter(delay, nullptr, [this] { deliverDueLocalNotifications(); });
+    pendingCalls_.add(localNotificationCheck_);
 }
 
 void Application::deliverDueLocalNotifications()
@@ -196,7 +197,7 @@ void Application::terminate()
     if (delegate_) delegate_->willTerminate(*this);
     terminated_ = true;
     state_ = ApplicationState::Background;
-    fnd::RunLoop::main().cancelPreviousPerformRequests(callTarget_.get());
+    pendingCalls_.cancelAll();
 }
 
 bool Application::deliverOpenURL(const std::string& url, const std::optional<std::string>& sourceApplication)
@@ -213,8 +214,7 @@ void Application::deliverRemoteNotification(const nlohmann::json& payload)
 
 void Application::reset()
 {
-    fnd::RunLoop::main().cancelPreviousPerformRequests(callTarget_.get());
-    callTarget_ = std::make_shared<int>(0);
+    pendingCalls_.cancelAll();
     delegate_.reset();
     openedURLs_.clear();
     urlOpener_ = nullptr;

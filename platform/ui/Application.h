@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/DelayedCall.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/LaunchOptions.h"
 #include "platform/ui/LocalNotification.h"
@@ -122,8 +123,10 @@ private:
     bool launched_ = false;
     bool terminated_ = false;
     unsigned remoteTypes_ = RemoteNotificationTypeNone;
-    // Target of the application's own delayed calls, renewed by reset.
-    std::shared_ptr<int> callTarget_;
+    // Every delayed call of the application's own (they hold nothing), and the next check
+    // of the local notifications among them.
+    fnd::PendingCalls pendingCalls_;
+    fnd::DelayedCall localNotificationCheck_;
     mutable std::unique_ptr<LocalNotificationSchedule> schedule_;
 };
 

@@ -93,10 +93,9 @@ double idleCpu(double seconds, std::string& driver)
     }
     driver = backend.videoDriver();
     double cpuAtStart = 0, cpuAtEnd = 0;
-    auto token = std::make_shared<int>(0);
     auto& loop = fnd::RunLoop::main();
-    loop.performAfter(1.0, token, "start", {}, [&] { cpuAtStart = cpuSeconds(); });
-    loop.performAfter(1.0 + seconds, token, "stop", {}, [&] {
+    loop.performAfter(1.0, nullptr, [&] { cpuAtStart = cpuSeconds(); });
+    loop.performAfter(1.0 + seconds, nullptr, [&] {
         cpuAtEnd = cpuSeconds();
         backend.requestQuit();
     });

@@ -13,7 +13,7 @@ SdlSoundPlayer::SdlSoundPlayer() : mixer_(format_.channels, 16, format_.rate) { 
 
 SdlSoundPlayer::~SdlSoundPlayer()
 {
-    fnd::RunLoop::main().cancelPreviousPerformRequests(closeTarget_.get());
+    quietClose_.cancel();
     finishClosing();
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);
@@ -69,9 +69,8 @@ void SdlSoundPlayer::stopAudioAsync(std::uint32_t device)
 
 void SdlSoundPlayer::closeWhenQuietAfter(double seconds)
 {
-    auto& loop = fnd::RunLoop::main();
-    loop.cancelPreviousPerformRequests(closeTarget_.get(), "closeWhenQuiet", {});
-    loop.performAfter(seconds, closeTarget_, "closeWhenQuiet", {}, [this] {
+    quietClose_.cancel();
+    quietClose_ = fnd::RunLoop::main().performAfter(seconds, nullptr, [this] {
         if (mixer_.playingCount() == 0) stopAudio();
         else closeWhenQuietAfter(kQuietClose);
     });

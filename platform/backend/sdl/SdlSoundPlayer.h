@@ -9,6 +9,7 @@
 
 #include "platform/backend/sdl/SoundDecoder.h"
 #include "platform/backend/sdl/SoundMixer.h"
+#include "platform/foundation/DelayedCall.h"
 #include "platform/media/SoundPlayer.h"
 
 namespace sdl {
@@ -66,8 +67,8 @@ private:
     double retryAt_ = 0.0;     // monotonic time of the next try after a failed start
     // Runs stopAudio's SDL calls; joined before any other SDL audio call.
     std::thread closer_;
-    // Target of the delayed close on the main run loop.
-    std::shared_ptr<int> closeTarget_ = std::make_shared<int>(0);
+    // The pending close on the main run loop.
+    fnd::DelayedCall quietClose_;
     std::map<media::SystemSoundID, std::filesystem::path> files_;
     // Decoded once per file; null for a file that could not be decoded.
     std::map<std::filesystem::path, SoundMixer::Samples> decoded_;

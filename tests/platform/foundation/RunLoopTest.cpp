@@ -23,9 +23,9 @@ TEST_F(RunLoopTest, DelayedCallsRunInTimeOrderAndTiesInSchedulingOrder)
     std::vector<std::string> log;
     auto target = std::make_shared<Target>(Target{&log});
     auto& loop = fnd::RunLoop::main();
-    loop.performAfter(0.5, target, "b", {}, [&] { log.push_back("b@" + std::to_string(now())); });
-    loop.performAfter(0.2, target, "a", {}, [&] { log.push_back("a"); });
-    loop.performAfter(0.5, target, "c", {}, [&] { log.push_back("c"); });
+    loop.performAfter(0.5, target, [&] { log.push_back("b@" + std::to_string(now())); });
+    loop.performAfter(0.2, target, [&] { log.push_back("a"); });
+    loop.performAfter(0.5, target, [&] { log.push_back("c"); });
     runFor(0.4);
     EXPECT_EQ(log, (std::vector<std::string>{"a"}));
     runFor(0.2);
@@ -34,25 +34,25 @@ TEST_F(RunLoopTest, DelayedCallsRunInTimeOrderAndTiesInSchedulingOrder)
     EXPECT_EQ(log[2], "c");
 }
 
-TEST_F(RunLoopTest, CancelByTargetAndBySelectorAndArgument)
+TEST_F(RunLoopTest, CancelByHandleAndByTarget)
 {
     std::vector<std::string> log;
-    auto one = std::make_shared<int>(1);
-    auto two = std::make_shared<int>(2);
+    auto one = std::make_shared<Target>(Target{&log});
+    auto two = std::make_shared<Target>(Target{&log});
     auto& loop = fnd::RunLoop::main();
-    loop.performAfter(1, one, "tick", 5L, [&] { log.push_back("one tick 5"); });
-    loop.performAfter(1, one, "tick", 6L, [&] { log.push_back("one tick 6"); });
-    loop.performAfter(1, one, "tock", {}, [&] { log.push_back("one tock"); });
-    loop.performAfter(1, two, "tick", 5L, [&] { log.push_back("two tick 5"); });
+    auto tick5 = loop.performAfter(1, one, [&] { log.push_back("one tick 5"); });
+    loop.performAfter(1, one, [&] { log.push_back("one tick 6"); });
+    loop.performAfter(1, one, [&] { log.push_back("one tock"); });
+    loop.performAfter(1, two, [&] { log.push_back("two tick 5"); });
 
-    loop.cancelPreviousPerformRequests(one.get(), "tick", 5L);
+    tick5.cancel();
     EXPECT_EQ(loop.pendingCallCount(one.get()), 2u);
     runFor(2);
     EXPECT_EQ(log, (std::vector<std::string>{"one tick 6", "one tock", "two tick 5"}));
 
     log.clear();
-    loop.performAfter(1, one, "tick", {}, [&] { log.push_back("one"); });
-    loop.performAfter(1, two, "tick", {}, [&] { log.push_back("two"); });
+    loop.performAfter(1, one, [&] { log.push_back("one"); });
+    loop.performAfter(1, two, [&] { log.push_back("two"); });
     loop.cancelPreviousPerformRequests(one.get());
     runFor(2);
     EXPECT_EQ(log, (std::vector<std::string>{"two"}));
@@ -60,20 +60,29 @@ TEST_F(RunLoopTest, CancelByTargetAndBySelectorAndArgument)
 
 TEST_F(RunLoopTest, PendingCallHoldsItsTargetStrongly)
 {
-    auto target = std::make_shared<int>(7);
-    std::weak_ptr<int> watch = target;
-    fnd::performAfterDelay(target, "later", 1.0, [] {});
+    auto target = std::make_shared<Target>();
+    std::weak_ptr<Target> watch = target;
+    const auto call = fnd::performAfterDelay(target, 1.0, [] {});
     target.reset();
-    EXPECT_FALSE(watch.expired());
+    EXPECT_FALSE(watch.expired()) << "the loop holds the target, whoever holds the handle";
     runFor(1.0);
     EXPECT_TRUE(watch.expired());
 
-    auto cancelled = std::make_shared<int>(8);
-    watch = cancelled;
-    fnd::performAfterDelay(cancelled, "later", 1.0, [] {});
-    fnd::RunLoop::main().cancelPreviousPerformRequests(cancelled.get());
-    cancelled.reset();
-    EXPECT_TRUE(watch.expired());
+    // Either way of cancelling lets the target go at once.
+    using Cancel = void (*)(fnd::DelayedCall&, const void*);
+    const Cancel cancels[] = {
+        [](fnd::DelayedCall& handle, const void*) { handle.cancel(); },
+        [](fnd::DelayedCall&, const void* id) { fnd::RunLoop::main().cancelPreviousPerformRequests(id); },
+    };
+    for (const auto cancel : cancels) {
+        auto cancelled = std::make_shared<Target>();
+        watch = cancelled;
+        auto handle = fnd::performAfterDelay(cancelled, 1.0, [] {});
+        cancel(handle, cancelled.get());
+        cancelled.reset();
+        EXPECT_TRUE(watch.expired());
+        EXPECT_FALSE(handle.isPending());
+    }
 }
 
 TEST_F(RunLoopTest, RepeatingTimerKeepsItsScheduleAcrossSlowHandlers)
@@ -97,8 +106,8 @@ TEST_F(RunLoopTest, RepeatingTimerKeepsItsScheduleAcrossSlowHandlers)
 
 TEST_F(RunLoopTest, InvalidateStopsTimerAndReleasesItsTarget)
 {
-    auto target = std::make_shared<int>(0);
-    std::weak_ptr<int> watch = target;
+    auto target = std::make_shared<Target>();
+    std::weak_ptr<Target> watch = target;
     int count = 0;
     std::weak_ptr<fnd::Timer> slot;
     fnd::replaceTimer(slot, fnd::Timer::scheduledTimer(1.0, true, [target, &count](fnd::Timer&) { ++count; }));
@@ -206,8 +215,7 @@ TEST_F(SuspendedRunLoopTest, NothingFiresWhileSuspendedAndATimerResumesWithOneCo
     auto& loop = fnd::RunLoop::main();
     std::vector<std::string> log;
     auto timer = fnd::Timer::scheduledTimer(0.1, true, [&](fnd::Timer&) { log.push_back("tick@" + std::to_string(now())); });
-    auto target = std::make_shared<int>(0);
-    loop.performAfter(0.5, target, "later", {}, [&] { log.push_back("delayed"); });
+    loop.performAfter(0.5, nullptr, [&] { log.push_back("delayed"); });
     runFor(0.25);
     ASSERT_EQ(log.size(), 2u);
 
@@ -287,6 +295,146 @@ TEST(SuspendableClockTest, EverySpellIsLeftOutOfTheMonotonicTimeAndNoneOfTheWall
         EXPECT_DOUBLE_EQ(clock.monotonic(), step.monotonic);
         EXPECT_DOUBLE_EQ(clock.timeIntervalSinceReferenceDate(), step.wall);
     }
+}
+
+} // namespace
+
+namespace {
+
+class DelayedCallTest : public ManualLoopTest {};
+
+// One call due at 1 s and a second one due at 2 s; the first one's handle is cancelled at a
+// given moment. Cancelling never touches the second call, and a spent handle does nothing.
+TEST_F(DelayedCallTest, CancelDropsOnlyItsOwnCallAndOnlyWhileItIsPending)
+{
+    struct Case {
+        const char* when;
+        double runBefore; // seconds run before the cancel
+        bool firstRuns;
+    };
+    const Case cases[] = {
+        {"before it is due", 0.5, false},
+        {"at its own instant, before the loop turns", 1.0 - 1e-9, false},
+        {"after it ran", 1.5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        fnd::RunLoop::main().reset();
+        std::vector<std::string> log;
+        auto& loop = fnd::RunLoop::main();
+        auto first = loop.performAfter(1.0, nullptr, [&] { log.push_back("first"); });
+        const auto copy = first;
+        loop.performAfter(1.0, nullptr, [&] { log.push_back("tie"); });
+        loop.performAfter(2.0, nullptr, [&] { log.push_back("second"); });
+        runFor(c.runBefore);
+        EXPECT_EQ(copy.isPending(), !c.firstRuns);
+        first.cancel();
+        first.cancel(); // twice is once
+        EXPECT_FALSE(first.isPending());
+        EXPECT_FALSE(copy.isPending()) << "a copy refers to the same call";
+        runFor(3.0);
+        std::vector<std::string> expected{"tie", "second"};
+        if (c.firstRuns) expected.insert(expected.begin(), "first");
+        EXPECT_EQ(log, expected);
+    }
+}
+
+TEST_F(DelayedCallTest, ACallIsNoLongerPendingOnceItHasBegun)
+{
+    auto& loop = fnd::RunLoop::main();
+    fnd::DelayedCall self;
+    bool pendingInside = true;
+    int runs = 0;
+    self = loop.performAfter(1.0, nullptr, [&] {
+        ++runs;
+        pendingInside = self.isPending();
+        self.cancel(); // cancelling itself while it runs changes nothing
+    });
+    runFor(2.0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(pendingInside);
+}
+
+TEST_F(DelayedCallTest, ACallCancelledByAnotherDueAtTheSameInstantDoesNotRun)
+{
+    auto& loop = fnd::RunLoop::main();
+    std::vector<std::string> log;
+    fnd::DelayedCall later;
+    loop.performAfter(1.0, nullptr, [&] {
+        log.push_back("first");
+        later.cancel();
+    });
+    later = loop.performAfter(1.0, nullptr, [&] { log.push_back("later"); });
+    loop.performAfter(1.0, nullptr, [&] { log.push_back("last"); });
+    runFor(1.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "last"}));
+}
+
+TEST_F(DelayedCallTest, AHandleOutlivingTheLoopsResetIsSpentAndHarmless)
+{
+    auto& loop = fnd::RunLoop::main();
+    fnd::DelayedCall never;
+    never.cancel(); // a handle of no call
+    EXPECT_FALSE(never.isPending());
+
+    int runs = 0;
+    auto stale = loop.performAfter(1.0, nullptr, [&] { ++runs; });
+    loop.reset();
+    EXPECT_FALSE(stale.isPending());
+    loop.performAfter(1.0, nullptr, [&] { ++runs; });
+    stale.cancel();
+    runFor(1.0);
+    EXPECT_EQ(runs, 1) << "the stale handle reaches no call scheduled after the reset";
+}
+
+// A target whose release cancels another pending call, as a screen going away does.
+TEST_F(DelayedCallTest, ATargetReleasedByACancelMayCancelMore)
+{
+    struct Canceller {
+        fnd::DelayedCall* other = nullptr;
+        ~Canceller() { other->cancel(); }
+    };
+    const bool byHandle[] = {true, false};
+    for (const bool handle : byHandle) {
+        SCOPED_TRACE(handle ? "by handle" : "by target");
+        auto& loop = fnd::RunLoop::main();
+        int runs = 0;
+        fnd::DelayedCall other;
+        auto target = std::make_shared<Canceller>();
+        target->other = &other;
+        const void* id = target.get();
+        auto call = loop.performAfter(1.0, std::move(target), [&] { ++runs; });
+        other = loop.performAfter(1.0, nullptr, [&] { ++runs; }); // right after it in the schedule
+        if (handle) call.cancel();
+        else loop.cancelPreviousPerformRequests(id);
+        EXPECT_FALSE(other.isPending());
+        runFor(2.0);
+        EXPECT_EQ(runs, 0);
+    }
+}
+
+// The start of a game asks for the ready label twice when a panel closes in between: both
+// calls are pending, and dropping the set drops both.
+TEST_F(DelayedCallTest, PendingCallsCancelsEveryCallItHolds)
+{
+    auto& loop = fnd::RunLoop::main();
+    fnd::PendingCalls calls;
+    int runs = 0;
+    calls.add(loop.performAfter(0.5, nullptr, [&] { ++runs; }));
+    calls.add(loop.performAfter(0.5, nullptr, [&] { ++runs; }));
+    calls.add(loop.performAfter(0.1, nullptr, [&] { ++runs; }));
+    EXPECT_EQ(calls.pendingCount(), 3u);
+    runFor(0.2);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(calls.pendingCount(), 2u) << "a call that ran is no longer counted";
+    calls.cancelAll();
+    EXPECT_EQ(calls.pendingCount(), 0u);
+    runFor(1.0);
+    EXPECT_EQ(runs, 1);
+
+    calls.add(loop.performAfter(0.5, nullptr, [&] { ++runs; }));
+    runFor(1.0);
+    EXPECT_EQ(runs, 2) << "the set takes new calls after a cancel";
 }
 
 } // namespace

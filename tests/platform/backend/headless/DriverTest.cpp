@@ -213,8 +213,7 @@ TEST_F(DriverTest, AlertsAreShownClickedAndRecorded)
     EXPECT_EQ(run("alert-click 0"), (json{{"error", "no alert is showing"}}));
 
     // An alert that comes up in the middle of a wait is noticed at its own time.
-    auto owner = std::make_shared<int>(0);
-    fnd::RunLoop::main().performAfter(1.5, owner, "show", {}, [this] { showAlert("Later"); });
+    fnd::RunLoop::main().performAfter(1.5, nullptr, [this] { showAlert("Later"); });
     run("wait 3");
     showAlert("Top");
     const json answer = run("alert");
@@ -240,8 +239,7 @@ TEST_F(DriverTest, AlertsAreShownClickedAndRecorded)
 TEST_F(DriverTest, WaitRunsWhatFallsDue)
 {
     int fired = 0;
-    auto owner = std::make_shared<int>(0);
-    fnd::RunLoop::main().performAfter(2.0, owner, "tick", {}, [&] { ++fired; });
+    fnd::RunLoop::main().performAfter(2.0, nullptr, [&] { ++fired; });
     EXPECT_EQ(run("wait 1.999"), (json{{"ok", true}, {"time", 1.999}}));
     EXPECT_EQ(fired, 0);
     run("wait 0.001");

@@ -56,16 +56,16 @@ public:
         window_->makeKeyAndVisible();
         soundPlayerWasSdl = dynamic_cast<sdl::SdlSoundPlayer*>(&media::soundPlayer()) != nullptr;
         auto& loop = fnd::RunLoop::main();
-        loop.performAfter(0.05, token_, "click", {}, [] {
+        loop.performAfter(0.05, nullptr, [] {
             pushMouse(SDL_MOUSEBUTTONDOWN, 2 * 150, 2 * 120); // inside the button, in pixels
             pushMouse(SDL_MOUSEMOTION, 2 * 160, 2 * 125);
             pushMouse(SDL_MOUSEBUTTONUP, 2 * 160, 2 * 125);
         });
-        loop.performAfter(0.2, token_, "miss", {}, [] {
+        loop.performAfter(0.2, nullptr, [] {
             pushMouse(SDL_MOUSEBUTTONDOWN, 2 * 20, 2 * 20); // outside: no click
             pushMouse(SDL_MOUSEBUTTONUP, 2 * 20, 2 * 20);
         });
-        loop.performAfter(0.35, token_, "post", {}, [this] {
+        loop.performAfter(0.35, nullptr, [this] {
             worker_ = std::thread([this] {
                 fnd::RunLoop::main().post([this] {
                     postedRan = true;
@@ -90,7 +90,6 @@ public:
 private:
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<ui::Button> button_;
-    std::shared_ptr<int> token_ = std::make_shared<int>(0);
     std::thread worker_;
 };
 
@@ -117,7 +116,7 @@ public:
             ++ticks;
             if (app.applicationState() == ui::ApplicationState::Background) ++ticksInBackground;
         });
-        fnd::RunLoop::main().performAfter(0.1, token_, "minimise", {}, [this, &app] {
+        fnd::RunLoop::main().performAfter(0.1, nullptr, [this, &app] {
             pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
             worker_ = std::thread([this, &app] {
                 fnd::RunLoop::main().post([this, &app] {
@@ -134,7 +133,7 @@ public:
     {
         ++foregrounds;
         postedBeforeForeground = postedRan;
-        fnd::RunLoop::main().performAfter(0.05, token_, "wheel", {}, [] {
+        fnd::RunLoop::main().performAfter(0.05, nullptr, [] {
             SDL_Event wheel{};
             wheel.type = SDL_MOUSEWHEEL;
             wheel.wheel.y = -2; // two notches towards the player: further down the content
@@ -144,7 +143,7 @@ public:
             wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
             SDL_PushEvent(&wheel);
         });
-        fnd::RunLoop::main().performAfter(0.1, token_, "quit", {}, [] { pushQuit(); });
+        fnd::RunLoop::main().performAfter(0.1, nullptr, [] { pushQuit(); });
     }
     void willTerminate(ui::Application&) override
     {
@@ -164,7 +163,6 @@ public:
 private:
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<fnd::Timer> timer_;
-    std::shared_ptr<int> token_ = std::make_shared<int>(0);
     std::thread worker_;
 };
 
