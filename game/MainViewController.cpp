@@ -33,11 +33,12 @@ void seedRandom() { ::srandom(static_cast<unsigned>(fnd::timeIntervalSinceRefere
 
 } // namespace
 
-MainViewController::MainViewController(std::string layoutName)
+MainViewController::MainViewController(std::string layoutName, const GameParameters& parameters)
     : ui::ViewController(std::move(layoutName)),
-      tilesCounter_(static_cast<std::size_t>(Util::getTileCounterArrSize()), 0)
+      params_(parameters),
+      tilesCounter_(static_cast<std::size_t>(params_.tileCounterArrSize), 0)
 {
-    scoreIndicators_.reserve(static_cast<std::size_t>(Util::getGameMaxCombo()));
+    scoreIndicators_.reserve(static_cast<std::size_t>(params_.maxCombo));
 }
 
 MainViewController::~MainViewController()
@@ -79,7 +80,7 @@ void MainViewController::viewDidLoad()
     checkTextFormats();
     seedRandom();
     resetLevels();
-    setRemainingTime(Util::getGamePlayTime());
+    setRemainingTime(params_.playTime);
     setScore(0);
     setLevel(0);
     setMaxCombo(0);
@@ -131,7 +132,7 @@ void MainViewController::resetGame()
     resetLevels();
     // Runs while the previous game's board is still there: it counts its 0.1 s on the old
     // target and may start a clue on it for an instant, until the board is dealt anew below.
-    setRemainingTime(Util::getGamePlayTime());
+    setRemainingTime(params_.playTime);
     setLevel(0);
     setScore(0);
     numMatched_ = 0;
@@ -167,14 +168,14 @@ void MainViewController::didReceiveMemoryWarning() { ui::ViewController::didRece
 void MainViewController::setBoardSize(std::int32_t columns)
 {
     numTileCols_ = columns;
-    const int width = Util::getFrameWidth() - 2 * Util::getGameLeftOffset();
+    const int width = Util::getFrameWidth() - 2 * params_.leftOffset;
     tileSize_ = std::floor(static_cast<double>(width) / numTileCols_ * 10.0) * 0.1;
 }
 
 void MainViewController::resetLevels()
 {
-    nextTimeExt_ = timeExtIncr_ = Util::getGameMinNumCols() + Util::getNextTimeExtension();
-    setBoardSize(Util::getGameMinNumCols());
+    nextTimeExt_ = timeExtIncr_ = params_.minNumCols + params_.nextTimeExtension;
+    setBoardSize(params_.minNumCols);
 }
 
 void MainViewController::checkThemeFillsBoards() const
@@ -182,7 +183,7 @@ void MainViewController::checkThemeFillsBoards() const
     // No icon may show on more than n - 3 tiles of an n x n board. The room left,
     // icons x (n - 3) - n^2, is concave in n, so the smallest and the largest board decide.
     const auto fits = [this](long n) { return n > 3 && static_cast<long>(numIcons_) * (n - 3) >= n * n; };
-    const int smallest = Util::getGameMinNumCols(), largest = Util::getGameMaxNumCols();
+    const int smallest = params_.minNumCols, largest = params_.maxNumCols;
     if (fits(smallest) && fits(largest)) return;
     throw std::runtime_error("MainViewController: the theme \"" + baseImgName_ + "\" has " +
                              std::to_string(numIcons_) + " icons, too few to deal boards of " +

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameParameters.h"
 #include "game/GameTile.h"
 #include "game/IVCCallback.h"
 #include "game/PausableGame.h"
@@ -54,8 +55,9 @@ public:
     static constexpr int kPromoAlertTag = 777;
 
     // --- State, set-up and start ----------------------------------------------------------
-    // The screen of that layout file; its view loads on first access.
-    explicit MainViewController(std::string layoutName);
+    // The screen of that layout file for the device kind of those parameters; its view loads
+    // on first access.
+    MainViewController(std::string layoutName, const GameParameters& parameters);
     ~MainViewController() override;
 
     void registerBindings(ui::Binder& binder) override;
@@ -214,6 +216,7 @@ private:
     void animateLabel(const std::shared_ptr<ui::Label>& label, std::function<void(bool)> onStop);
     std::shared_ptr<MainViewController> self();
 
+    const GameParameters params_;
     bool paused_ = true;
     std::shared_ptr<ui::Button> pauseBtn_;
     std::weak_ptr<fnd::Timer> timer_;

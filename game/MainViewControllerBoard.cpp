@@ -29,7 +29,7 @@ void MainViewController::addTileAtRow(int row, int col)
     ++tilesCounter_[static_cast<std::size_t>(icon)];
     tilesMatrix_.push_back(tile);
     view()->addSubview(tile);
-    const double left = Util::getGameLeftOffset(), top = Util::getGameTopOffset();
+    const double left = params_.leftOffset, top = params_.topOffset;
     tile->setCenter({static_cast<float>(left + col * tileSize_ + tileSize_ * 0.5),
                      static_cast<float>(top + row * tileSize_ + tileSize_ * 0.5)});
 }
@@ -50,7 +50,7 @@ void MainViewController::pickTileToMatch()
         startCol = static_cast<int>(::random() % (n - cols + 1));
     } while (startRow == targetRow || startCol == targetCol);
 
-    const double left = Util::getGameLeftOffset(), top = Util::getGameTopOffset();
+    const double left = params_.leftOffset, top = params_.topOffset;
     const double ts = tileSize_;
     matchCenterPoint_ = {static_cast<float>(left + targetCol * ts + cols * ts * 0.5),
                          static_cast<float>(top + targetRow * ts + rows * ts * 0.5)};

@@ -70,7 +70,7 @@ void MainViewController::setRemainingTime(double seconds)
     }
 
     lastStartTime_ += kTick;
-    if (lastStartTime_ > Util::getGameShowClueDelay() && seconds >= kNoClueBelow) {
+    if (lastStartTime_ > params_.showClueDelay && seconds >= kNoClueBelow) {
         for (const auto& tile : tilesMatrix_) {
             if (!tile->toMatch()) continue;
             view()->bringSubviewToFront(tile);

@@ -67,9 +67,9 @@ void MainViewController::selectionMatched()
     if (const auto menu = shell()) menu->playCorrectSound();
 
     const double secondsUp = lastStartTime_;
-    const int points = matchPoints(secondsUp, themeMult_);
+    const int points = matchPoints(params_, secondsUp, themeMult_);
     if (secondsUp <= kComboWindow) {
-        if (currCombo_ < Util::getGameMaxCombo()) setCurrCombo(currCombo_ + 1);
+        if (currCombo_ < params_.maxCombo) setCurrCombo(currCombo_ + 1);
     } else {
         setCurrCombo(1);
     }
@@ -105,9 +105,9 @@ void MainViewController::setCurrCombo(std::int32_t combo)
 
 void MainViewController::addScoreIndicators()
 {
-    const bool tablet = Util::isIPad();
+    const bool tablet = params_.kind == DeviceKind::Tablet;
     const ui::Rect frame = tablet ? ui::Rect{0, 0, 200, 80} : ui::Rect{0, 0, 100, 40};
-    for (int i = 0; i < Util::getGameMaxCombo(); ++i) {
+    for (int i = 0; i < params_.maxCombo; ++i) {
         auto label = std::make_shared<ui::Label>(frame);
         label->setTextColor(ui::Color::white());
         label->setBackgroundColor(ui::Color::clear());
@@ -136,7 +136,7 @@ void MainViewController::showScoreIndicator(std::int32_t points, ui::Point at)
     if (currCombo_ < 2) std::snprintf(text, sizeof text, "%d", points);
     else std::snprintf(text, sizeof text, "%d x%d", points, currCombo_);
     label->setText(text);
-    scoreIdx_ = (scoreIdx_ + 1) % Util::getGameMaxCombo();
+    scoreIdx_ = (scoreIdx_ + 1) % params_.maxCombo;
 
     const double third = tileSize_ / 3;
     view()->bringSubviewToFront(label);

@@ -29,7 +29,7 @@ void MainViewController::doneShowMatched()
     // A growth level: each gap to the next one is one level longer than the last.
     ++timeExtIncr_;
     nextTimeExt_ = level_ + timeExtIncr_;
-    setBoardSize(std::min(numTileCols_ + 1, Util::getGameMaxNumCols()));
+    setBoardSize(std::min(numTileCols_ + 1, params_.maxNumCols));
     showTimeExtLabel();
     disappearTilesMatrix();
     const auto screen = self();

@@ -27,13 +27,12 @@ TEST(MatchPointsTest, PointsFallWithTheTicksTheTargetWasUp)
     const PointsRow rows[] = {{0, 2250, 3000},  {14, 2250, 3000}, {15, 2150, 2900}, {16, 2123, 2871},
                               {40, 1478, 2174}, {80, 403, 1015},  {95, 0, 580},     {96, 100, 551},
                               {115, 100, 0},    {116, 100, 100},  {300, 100, 100}};
+    const auto& phone = game::GameParameters::of(game::DeviceKind::Phone);
+    const auto& tablet = game::GameParameters::of(game::DeviceKind::Tablet);
     for (const auto& row : rows) {
-        ui::installDeviceProfile(*ui::DeviceProfile::named("phone"));
-        EXPECT_EQ(game::matchPoints(afterTicks(row.ticks), 1.0), row.phone) << row.ticks << " ticks on a phone";
-        ui::installDeviceProfile(*ui::DeviceProfile::named("tablet"));
-        EXPECT_EQ(game::matchPoints(afterTicks(row.ticks), 1.0), row.tablet) << row.ticks << " ticks on a tablet";
+        EXPECT_EQ(game::matchPoints(phone, afterTicks(row.ticks), 1.0), row.phone) << row.ticks << " ticks on a phone";
+        EXPECT_EQ(game::matchPoints(tablet, afterTicks(row.ticks), 1.0), row.tablet) << row.ticks << " ticks on a tablet";
     }
-    ui::installDeviceProfile(ui::DeviceProfile::defaultProfile());
 }
 
 TEST(MatchPointsTest, TheThemesFactorScalesTheQuickAndTheSlowPoints)
@@ -43,15 +42,14 @@ TEST(MatchPointsTest, TheThemesFactorScalesTheQuickAndTheSlowPoints)
         int phoneQuick, tabletQuick, slow;
     };
     const Row rows[] = {{1.0, 2250, 3000, 100}, {1.05, 2362, 3150, 105}, {1.1, 2475, 3300, 110}, {1.075, 2418, 3225, 107}};
+    const auto& tall = game::GameParameters::of(game::DeviceKind::TallPhone);
+    const auto& tablet = game::GameParameters::of(game::DeviceKind::Tablet);
     for (const auto& row : rows) {
-        ui::installDeviceProfile(*ui::DeviceProfile::named("tall"));
-        EXPECT_EQ(game::matchPoints(afterTicks(10), row.factor), row.phoneQuick) << row.factor;
-        EXPECT_EQ(game::matchPoints(afterTicks(96), row.factor), row.slow) << row.factor;
-        ui::installDeviceProfile(*ui::DeviceProfile::named("tablet"));
-        EXPECT_EQ(game::matchPoints(afterTicks(10), row.factor), row.tabletQuick) << row.factor;
-        EXPECT_EQ(game::matchPoints(afterTicks(116), row.factor), row.slow) << row.factor;
+        EXPECT_EQ(game::matchPoints(tall, afterTicks(10), row.factor), row.phoneQuick) << row.factor;
+        EXPECT_EQ(game::matchPoints(tall, afterTicks(96), row.factor), row.slow) << row.factor;
+        EXPECT_EQ(game::matchPoints(tablet, afterTicks(10), row.factor), row.tabletQuick) << row.factor;
+        EXPECT_EQ(game::matchPoints(tablet, afterTicks(116), row.factor), row.slow) << row.factor;
     }
-    ui::installDeviceProfile(ui::DeviceProfile::defaultProfile());
 }
 
 TEST(MatchPointsTest, TheBandEdgesFallOnTheClocksSums)
@@ -107,13 +105,13 @@ TEST_F(GameDragTest, AMatchWithinFourSecondsExtendsTheRunAndALaterOneStartsANewR
     EXPECT_EQ(indicator(0).text(), "2250");
     matchAfter(39);
     EXPECT_EQ(screen->currCombo(), 2);
-    const int secondPoints = game::matchPoints(afterTicks(39), 1.0);
+    const int secondPoints = game::matchPoints(game::GameParameters::current(), afterTicks(39), 1.0);
     EXPECT_EQ(screen->score(), 2250 + 2 * secondPoints);
     EXPECT_EQ(indicator(1).text(), std::to_string(secondPoints) + " x2");
     matchAfter(40);
     EXPECT_EQ(screen->currCombo(), 1);
     EXPECT_EQ(screen->maxCombo(), 2);
-    EXPECT_EQ(screen->score(), 2250 + 2 * secondPoints + game::matchPoints(afterTicks(40), 1.0));
+    EXPECT_EQ(screen->score(), 2250 + 2 * secondPoints + game::matchPoints(game::GameParameters::current(), afterTicks(40), 1.0));
 }
 
 TEST_F(GameDragTest, TheRunStopsGrowingAtTheLargestComboAndTheRingOfLabelsComesRound)

@@ -128,7 +128,7 @@ protected:
         const auto width = static_cast<float>(Util::getFrameWidth()), height = static_cast<float>(Util::getFrameHeight());
         window = std::make_shared<ui::Window>(ui::Rect{0, 0, width, height});
         window->makeKeyAndVisible();
-        screen = std::make_shared<game::MainViewController>(layoutName());
+        screen = std::make_shared<game::MainViewController>(layoutName(), game::GameParameters::current());
         const auto view = screen->view();
         view->setFrame({0, 0, width, height});
         window->addSubview(view);
