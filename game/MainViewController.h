@@ -10,6 +10,7 @@
 #include "game/GameTile.h"
 #include "game/IVCCallback.h"
 #include "game/PausableGame.h"
+#include "game/Round.h"
 #include "game/TileFrame.h"
 #include "game/TileShow.h"
 #include "platform/foundation/Timer.h"
@@ -29,6 +30,10 @@ namespace game {
 // switcher makes one from its layout file ("MainViewController", "-568h" on a tall phone,
 // "-iPad" on a tablet) at every visit and frees it when the player has left; each arrival
 // (activateTouch) and each Replay starts a new game.
+//
+// The rules of the game are those of its Round; the screen shows the round's board, target,
+// score and clock, plays its sounds, runs its timers and animations, and tells the round of
+// the player's drops and of the clock's ticks.
 //
 // A game: a board of n x n icon tiles; at each level a target shape is placed on the board,
 // a preview shows the icons under it, and the player drags the shape's outline onto that
@@ -157,26 +162,28 @@ public:
     std::int32_t promoTimeCounter() const { return promoTimeCounter_; }
 
     // --- State ----------------------------------------------------------------------------
+    // The rules' state of the game on the screen.
+    const Round& round() const { return round_; }
     bool paused() const { return paused_; }
-    std::int32_t level() const { return level_; }
-    std::int32_t score() const { return score_; }
-    std::int32_t numMatched() const { return numMatched_; }
-    void setNumMatched(std::int32_t value) { numMatched_ = value; }
-    std::int32_t maxCombo() const { return maxCombo_; }
-    void setMaxCombo(std::int32_t value) { maxCombo_ = value; }
-    std::int32_t currCombo() const { return currCombo_; }
-    double remainingTime() const { return remainingTime_; }
-    double lastStartTime() const { return lastStartTime_; }
-    void setLastStartTime(double seconds) { lastStartTime_ = seconds; }
-    std::int32_t timeExtIncr() const { return timeExtIncr_; }
-    std::int32_t nextTimeExt() const { return nextTimeExt_; }
-    std::int32_t numTileCols() const { return numTileCols_; }
+    std::int32_t level() const { return round_.level(); }
+    std::int32_t score() const { return round_.score(); }
+    std::int32_t numMatched() const { return round_.numMatched(); }
+    void setNumMatched(std::int32_t value) { round_.setNumMatched(value); }
+    std::int32_t maxCombo() const { return round_.maxCombo(); }
+    void setMaxCombo(std::int32_t value) { round_.setMaxCombo(value); }
+    std::int32_t currCombo() const { return round_.currCombo(); }
+    double remainingTime() const { return round_.remainingTime(); }
+    double lastStartTime() const { return round_.lastStartTime(); }
+    void setLastStartTime(double seconds) { round_.setLastStartTime(seconds); }
+    std::int32_t timeExtIncr() const { return round_.timeExtIncr(); }
+    std::int32_t nextTimeExt() const { return round_.nextTimeExt(); }
+    std::int32_t numTileCols() const { return round_.boardSize(); }
     double tileSize() const { return tileSize_; }
     const std::string& baseImgName() const { return baseImgName_; }
-    std::int32_t numIcons() const { return numIcons_; }
-    double themeMult() const { return themeMult_; }
+    std::int32_t numIcons() const { return round_.numIcons(); }
+    double themeMult() const { return round_.themeFactor(); }
     const std::vector<std::shared_ptr<GameTile>>& tilesMatrix() const { return tilesMatrix_; }
-    const std::vector<int>& tilesCounter() const { return tilesCounter_; }
+    const std::vector<int>& tilesCounter() const { return round_.tilesCounter(); }
     std::int32_t scoreIdx() const { return scoreIdx_; }
     const std::vector<std::shared_ptr<ui::Label>>& scoreIndicators() const { return scoreIndicators_; }
     ui::Point matchCenterPoint() const { return matchCenterPoint_; }
@@ -204,6 +211,9 @@ private:
     // The board size n and the tile size for it: the width between the side margins divided
     // by n, cut down to a tenth of a point.
     void setBoardSize(std::int32_t columns);
+    // Shows what a change of the clock did: the time, its colour and warning sound, the clue,
+    // the game over.
+    void showClock(const ClockChange& change);
     void resetLevels();
     // Fails clearly when the theme has too few icons to deal every board size of a game.
     void checkThemeFillsBoards() const;
@@ -217,6 +227,7 @@ private:
     std::shared_ptr<MainViewController> self();
 
     const GameParameters params_;
+    Round round_;
     bool paused_ = true;
     std::shared_ptr<ui::Button> pauseBtn_;
     std::weak_ptr<fnd::Timer> timer_;
@@ -237,22 +248,9 @@ private:
     std::shared_ptr<ui::Label> promoCountdownLbl_;
     std::weak_ptr<fnd::Timer> promoTimer_;
     std::int32_t promoTimeCounter_ = 0;
-    std::int32_t level_ = 0;
-    std::int32_t score_ = 0;
-    std::int32_t numMatched_ = 0;
-    std::int32_t maxCombo_ = 0;
-    std::int32_t currCombo_ = 0;
-    double remainingTime_ = 0.0;
-    double lastStartTime_ = 0.0;
-    std::int32_t timeExtIncr_ = 0;
-    std::int32_t nextTimeExt_ = 0;
-    std::int32_t numTileCols_ = 0;
     double tileSize_ = 0.0;
     std::string baseImgName_;
-    std::int32_t numIcons_ = 0;
-    double themeMult_ = 0.0;
     std::vector<std::shared_ptr<GameTile>> tilesMatrix_;
-    std::vector<int> tilesCounter_;
     std::int32_t scoreIdx_ = 0;
     std::vector<std::shared_ptr<ui::Label>> scoreIndicators_;
     ui::Point matchCenterPoint_;

@@ -17,7 +17,6 @@ namespace game {
 namespace {
 
 constexpr double kMatchDistance = 0.6;
-constexpr double kComboWindow = 4.0;
 constexpr double kIndicatorDuration = 1.0;
 constexpr float kIndicatorStartScale = 1.5f;
 constexpr float kIndicatorEndScale = 0.8f;
@@ -66,18 +65,10 @@ void MainViewController::selectionMatched()
     if (paused_) return;
     if (const auto menu = shell()) menu->playCorrectSound();
 
-    const double secondsUp = lastStartTime_;
-    const int points = matchPoints(params_, secondsUp, themeMult_);
-    if (secondsUp <= kComboWindow) {
-        if (currCombo_ < params_.maxCombo) setCurrCombo(currCombo_ + 1);
-    } else {
-        setCurrCombo(1);
-    }
-    ++numMatched_;
-    setScore(score_ + points * currCombo_);
-    lastStartTime_ = 0;
+    const MatchOutcome outcome = round_.matched();
+    setScore(outcome.score);
     stopPlaying();
-    showScoreIndicator(points, matchCenterPoint_);
+    showScoreIndicator(outcome.points, matchCenterPoint_);
     tileFrame_->showMatched(weakAs<MainViewController>());
 }
 
@@ -85,12 +76,12 @@ void MainViewController::selectionNotMatch()
 {
     if (paused_) return;
     if (const auto menu = shell()) menu->playWrongSound();
-    setCurrCombo(0);
+    round_.missed();
 }
 
 void MainViewController::setScore(std::int32_t score)
 {
-    score_ = score;
+    round_.setScore(score);
     char text[16];
     std::snprintf(text, sizeof text, "%09d", score);
     scoreLabel_->setText(text);
@@ -98,9 +89,7 @@ void MainViewController::setScore(std::int32_t score)
 
 void MainViewController::setCurrCombo(std::int32_t combo)
 {
-    // A run ends here (a miss or a slow match): the longest one is kept.
-    if (combo < 2) maxCombo_ = std::max(maxCombo_, currCombo_);
-    currCombo_ = combo <= 0 ? 0 : combo;
+    round_.setCurrCombo(combo);
 }
 
 void MainViewController::addScoreIndicators()
@@ -133,8 +122,9 @@ void MainViewController::showScoreIndicator(std::int32_t points, ui::Point at)
     if (static_cast<std::size_t>(static_cast<std::uint32_t>(scoreIdx_)) >= scoreIndicators_.size()) return;
     const auto& label = scoreIndicators_[static_cast<std::size_t>(scoreIdx_)];
     char text[32];
-    if (currCombo_ < 2) std::snprintf(text, sizeof text, "%d", points);
-    else std::snprintf(text, sizeof text, "%d x%d", points, currCombo_);
+    const std::int32_t combo = round_.currCombo();
+    if (combo < 2) std::snprintf(text, sizeof text, "%d", points);
+    else std::snprintf(text, sizeof text, "%d x%d", points, combo);
     label->setText(text);
     scoreIdx_ = (scoreIdx_ + 1) % params_.maxCombo;
 

@@ -20,16 +20,14 @@ void MainViewController::doneShowMatched()
 {
     clearTileFrame();
     clearTileShow();
-    setLevel(level_ + 1);
-    if (level_ != nextTimeExt_) {
+    const LevelChange change = round_.nextLevel();
+    setLevel(change.level);
+    if (!change.grew) {
         pickTileToMatch();
         beginPlaying();
         return;
     }
-    // A growth level: each gap to the next one is one level longer than the last.
-    ++timeExtIncr_;
-    nextTimeExt_ = level_ + timeExtIncr_;
-    setBoardSize(std::min(numTileCols_ + 1, params_.maxNumCols));
+    setBoardSize(change.boardSize);
     showTimeExtLabel();
     disappearTilesMatrix();
     const auto screen = self();
@@ -39,10 +37,9 @@ void MainViewController::doneShowMatched()
 void MainViewController::showTimeExtLabel()
 {
     if (paused_) return;
-    // A tenth of the whole seconds left, a remainder counting as one more second.
-    const double extra = std::ceil(std::floor(remainingTime_) * 0.1);
+    const double extra = round_.timeExtension();
     fnd::logf("Adding extra time %.2f", extra);
-    setRemainingTime(extra + remainingTime_);
+    setRemainingTime(extra + round_.remainingTime());
     animateLabel(timeExtLabel_, {});
 }
 
@@ -54,7 +51,7 @@ void MainViewController::resizeTilesMatrix()
 
 void MainViewController::setLevel(std::int32_t level)
 {
-    level_ = level;
+    round_.setLevel(level);
     levelLabel_->setText(std::to_string(level + 1));
 }
 

@@ -22,12 +22,6 @@ constexpr int kResumeButton = 1;
 constexpr int kFullVersionButton = 0;
 constexpr std::int32_t kAddictedStep = 900;
 
-// The finished-game counts at which a theme has just opened.
-bool justUnlocked(std::int32_t gamesFinished)
-{
-    return gamesFinished == 15 || gamesFinished == 30 || gamesFinished == 50;
-}
-
 } // namespace
 
 void MainViewController::pauseBtnClicked()
@@ -98,16 +92,17 @@ void MainViewController::showGameover()
         // The record is complete and saved before any post starts.
         bool newBest = false;
         std::optional<std::string> socialText;
-        if (menu->bestScore() < score_) {
+        const RoundResult result = round_.result();
+        if (menu->bestScore() < result.score) {
             if (menu->bestScore() >= 1) {
                 gameoverMsgLabel_->setText(fnd::localized("NewBestScoreMsg"));
                 newBest = true;
             }
-            menu->setBestScore(score_);
+            menu->setBestScore(result.score);
             socialText = texts::withNumber("SocialDistroBestScoreMsg", menu->bestScore());
         }
-        if (menu->maxCombo() < maxCombo_) menu->setMaxCombo(maxCombo_);
-        menu->setNumMatched(menu->numMatched() + numMatched_);
+        if (menu->maxCombo() < result.maxCombo) menu->setMaxCombo(result.maxCombo);
+        menu->setNumMatched(menu->numMatched() + result.numMatched);
         menu->setTotalPlayCount(menu->totalPlayCount() + 1);
         menu->saveApplicationSettings();
 
@@ -127,17 +122,12 @@ void MainViewController::showGameover()
             }
         }
 
-        const std::int32_t gamesFinished = menu->totalPlayCount();
-        if (justUnlocked(gamesFinished)) {
-            gameoverMsgLabel_->setText(fnd::localized("JustUnlockLabel"));
-        } else if (!newBest) {
-            const long draw = ::random();
-            if (gamesFinished <= 50) {
-                if (draw % 3 == 1) gameoverMsgLabel_->setText(menu->getPlayMoreUnlockText());
-                else if (draw % 3 == 0) gameoverMsgLabel_->setText(fnd::localized("FullGamePromoLabel"));
-            } else if (draw % 2 == 0) {
-                gameoverMsgLabel_->setText(fnd::localized("FullGamePromoLabel"));
-            }
+        switch (round_.gameoverMessage(menu->totalPlayCount(), newBest)) {
+        case GameoverMessage::JustUnlocked: gameoverMsgLabel_->setText(fnd::localized("JustUnlockLabel")); break;
+        case GameoverMessage::PlayMoreUnlock: gameoverMsgLabel_->setText(menu->getPlayMoreUnlockText()); break;
+        case GameoverMessage::FullGamePromo: gameoverMsgLabel_->setText(fnd::localized("FullGamePromoLabel")); break;
+        case GameoverMessage::Hint:
+        case GameoverMessage::NewBest: break; // the message shown stays
         }
     }
 

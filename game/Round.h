@@ -99,6 +99,8 @@ public:
     // False when the theme has too few icons to deal every board size of a game: no icon may
     // show on more than n - 3 tiles of an n x n board.
     bool themeFillsBoards() const;
+    std::int32_t numIcons() const { return numIcons_; }
+    double themeFactor() const { return themeFactor_; }
 
     // --- Start ----------------------------------------------------------------------------
     // The first board size and growth steps.
