@@ -83,8 +83,8 @@ void MainViewController::viewDidLoad()
     setRemainingTime(params_.playTime);
     setScore(0);
     setLevel(0);
-    setMaxCombo(0);
-    setNumMatched(0);
+    round_.setMaxCombo(0);
+    round_.setNumMatched(0);
 
     // The theme is read here only, so it holds for every game of this visit.
     if (const auto menu = shell()) {

@@ -165,25 +165,11 @@ public:
     // The rules' state of the game on the screen.
     const Round& round() const { return round_; }
     bool paused() const { return paused_; }
-    std::int32_t level() const { return round_.level(); }
-    std::int32_t score() const { return round_.score(); }
-    std::int32_t numMatched() const { return round_.numMatched(); }
-    void setNumMatched(std::int32_t value) { round_.setNumMatched(value); }
-    std::int32_t maxCombo() const { return round_.maxCombo(); }
-    void setMaxCombo(std::int32_t value) { round_.setMaxCombo(value); }
-    std::int32_t currCombo() const { return round_.currCombo(); }
-    double remainingTime() const { return round_.remainingTime(); }
-    double lastStartTime() const { return round_.lastStartTime(); }
+    // The target's time, to play a slow target without waiting.
     void setLastStartTime(double seconds) { round_.setLastStartTime(seconds); }
-    std::int32_t timeExtIncr() const { return round_.timeExtIncr(); }
-    std::int32_t nextTimeExt() const { return round_.nextTimeExt(); }
-    std::int32_t numTileCols() const { return round_.boardSize(); }
     double tileSize() const { return tileSize_; }
     const std::string& baseImgName() const { return baseImgName_; }
-    std::int32_t numIcons() const { return round_.numIcons(); }
-    double themeMult() const { return round_.themeFactor(); }
     const std::vector<std::shared_ptr<GameTile>>& tilesMatrix() const { return tilesMatrix_; }
-    const std::vector<int>& tilesCounter() const { return round_.tilesCounter(); }
     std::int32_t scoreIdx() const { return scoreIdx_; }
     const std::vector<std::shared_ptr<ui::Label>>& scoreIndicators() const { return scoreIndicators_; }
     ui::Point matchCenterPoint() const { return matchCenterPoint_; }

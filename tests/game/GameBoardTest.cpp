@@ -44,7 +44,7 @@ protected:
         EXPECT_EQ(screen->matchCenterPoint(), targetCenter(t, ts));
         EXPECT_EQ(outline.center(), startCenter(t, ts));
 
-        const int n = screen->numTileCols();
+        const int n = screen->round().boardSize();
         std::vector<int> marked, previewIcons;
         for (int r = 0; r < outline.row(); ++r)
             for (int c = 0; c < outline.col(); ++c)
@@ -96,10 +96,10 @@ TEST_F(GameBoardTest, ASeededGameIsPredictableDrawByDraw)
             // The growth level: the 5 x 5 board is dealt a second after the spin.
             EXPECT_FALSE(screen->timer());
             runFor(1.0);
-            EXPECT_EQ(screen->numTileCols(), 5);
+            EXPECT_EQ(screen->round().boardSize(), 5);
             EXPECT_EQ(boardIcons(), gametest::predictDeal(random, 5, 20));
         }
-        expectTarget(gametest::predictTarget(random, screen->numTileCols()));
+        expectTarget(gametest::predictTarget(random, screen->round().boardSize()));
         ASSERT_TRUE(screen->timer());
     }
 
@@ -136,7 +136,7 @@ TEST_F(GameBoardTest, TilesLieOnTheGridUnderTheTopMarginWithACheckerboardOfIds)
         useDevice(device);
         makeScreen();
         screen->activateTouch();
-        const int n = screen->numTileCols();
+        const int n = screen->round().boardSize();
         const double ts = screen->tileSize(), left = Util::getGameLeftOffset(), top = Util::getGameTopOffset();
         for (int r = 0; r < n; ++r)
             for (int c = 0; c < n; ++c) {
@@ -178,8 +178,8 @@ TEST_F(GameBoardTest, ClearingTakesEveryTileOffAndZeroesTheCounters)
     screen->clearTilesMatrix();
     EXPECT_TRUE(screen->tilesMatrix().empty());
     for (const auto& tile : tiles) EXPECT_EQ(tile->superview(), nullptr);
-    for (const int count : screen->tilesCounter()) EXPECT_EQ(count, 0);
-    EXPECT_EQ(screen->tilesCounter().size(), static_cast<std::size_t>(Util::getTileCounterArrSize()));
+    for (const int count : screen->round().tilesCounter()) EXPECT_EQ(count, 0);
+    EXPECT_EQ(screen->round().tilesCounter().size(), static_cast<std::size_t>(Util::getTileCounterArrSize()));
 }
 
 } // namespace

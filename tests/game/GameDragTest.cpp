@@ -79,14 +79,14 @@ TEST_F(GameDragTest, AMatchScoresByTheTicksOnTheScreenOfEachDeviceKind)
             useDevice(device);
             startPlaying();
             runTicks(row.ticks);
-            EXPECT_EQ(screen->lastStartTime(), afterTicks(row.ticks));
+            EXPECT_EQ(screen->round().lastStartTime(), afterTicks(row.ticks));
             dropOutlineAt(screen->matchCenterPoint());
             const int points = Util::isIPad() ? row.tablet : row.phone;
-            EXPECT_EQ(screen->score(), points);
+            EXPECT_EQ(screen->round().score(), points);
             EXPECT_EQ(screen->scoreLabel()->text(), (std::string(9 - std::to_string(points).size(), '0') + std::to_string(points)));
             EXPECT_EQ(indicator(0).text(), std::to_string(points));
-            EXPECT_EQ(screen->numMatched(), 1);
-            EXPECT_EQ(screen->lastStartTime(), 0);
+            EXPECT_EQ(screen->round().numMatched(), 1);
+            EXPECT_EQ(screen->round().lastStartTime(), 0);
             EXPECT_FALSE(screen->timer()); // stopped for the spin
             screen->pauseGame();
             screen.reset();
@@ -101,17 +101,17 @@ TEST_F(GameDragTest, AMatchWithinFourSecondsExtendsTheRunAndALaterOneStartsANewR
     const auto mark = eventMark();
     matchAfter(0);
     EXPECT_EQ(eventsSince(mark), (std::vector<std::string>{"sound correct"}));
-    EXPECT_EQ(screen->currCombo(), 1);
+    EXPECT_EQ(screen->round().currCombo(), 1);
     EXPECT_EQ(indicator(0).text(), "2250");
     matchAfter(39);
-    EXPECT_EQ(screen->currCombo(), 2);
+    EXPECT_EQ(screen->round().currCombo(), 2);
     const int secondPoints = game::matchPoints(game::GameParameters::current(), afterTicks(39), 1.0);
-    EXPECT_EQ(screen->score(), 2250 + 2 * secondPoints);
+    EXPECT_EQ(screen->round().score(), 2250 + 2 * secondPoints);
     EXPECT_EQ(indicator(1).text(), std::to_string(secondPoints) + " x2");
     matchAfter(40);
-    EXPECT_EQ(screen->currCombo(), 1);
-    EXPECT_EQ(screen->maxCombo(), 2);
-    EXPECT_EQ(screen->score(), 2250 + 2 * secondPoints + game::matchPoints(game::GameParameters::current(), afterTicks(40), 1.0));
+    EXPECT_EQ(screen->round().currCombo(), 1);
+    EXPECT_EQ(screen->round().maxCombo(), 2);
+    EXPECT_EQ(screen->round().score(), 2250 + 2 * secondPoints + game::matchPoints(game::GameParameters::current(), afterTicks(40), 1.0));
 }
 
 TEST_F(GameDragTest, TheRunStopsGrowingAtTheLargestComboAndTheRingOfLabelsComesRound)
@@ -119,12 +119,12 @@ TEST_F(GameDragTest, TheRunStopsGrowingAtTheLargestComboAndTheRingOfLabelsComesR
     useDevice("phone");
     startPlaying();
     for (int match = 1; match <= 7; ++match) matchAfter(0);
-    EXPECT_EQ(screen->currCombo(), 7);
+    EXPECT_EQ(screen->round().currCombo(), 7);
     EXPECT_EQ(screen->scoreIdx(), 0);
-    const int before = screen->score();
+    const int before = screen->round().score();
     dropOutlineAt(screen->matchCenterPoint()); // the eighth quick match in a row
-    EXPECT_EQ(screen->currCombo(), 7);
-    EXPECT_EQ(screen->score(), before + 7 * 2250);
+    EXPECT_EQ(screen->round().currCombo(), 7);
+    EXPECT_EQ(screen->round().score(), before + 7 * 2250);
     EXPECT_EQ(indicator(0).text(), "2250 x7"); // the first label again
     EXPECT_EQ(screen->scoreIdx(), 1);
     EXPECT_EQ(screen->scoreIndicators().size(), 7u);
@@ -149,19 +149,19 @@ TEST_F(GameDragTest, ASlowMatchAfterARunOfFiveKeepsTheRunAndAMissEndsItWithTheWr
 {
     startPlaying();
     for (int i = 0; i < 5; ++i) matchAfter(0);
-    EXPECT_EQ(screen->currCombo(), 5);
-    EXPECT_EQ(screen->maxCombo(), 0); // a run is recorded when it ends
+    EXPECT_EQ(screen->round().currCombo(), 5);
+    EXPECT_EQ(screen->round().maxCombo(), 0); // a run is recorded when it ends
     matchAfter(41);
-    EXPECT_EQ(screen->currCombo(), 1);
-    EXPECT_EQ(screen->maxCombo(), 5);
+    EXPECT_EQ(screen->round().currCombo(), 1);
+    EXPECT_EQ(screen->round().maxCombo(), 5);
 
     matchAfter(0);
     matchAfter(0);
     const auto mark = eventMark();
     tapAt(screen->tilesMatrix().front()->center()); // a tap on a tile is a miss
     EXPECT_EQ(eventsSince(mark), (std::vector<std::string>{"sound wrong"}));
-    EXPECT_EQ(screen->currCombo(), 0);
-    EXPECT_EQ(screen->maxCombo(), 5);
+    EXPECT_EQ(screen->round().currCombo(), 0);
+    EXPECT_EQ(screen->round().maxCombo(), 5);
 }
 
 TEST_F(GameDragTest, ReplayCarriesTheRunAndTheRingIntoTheNextGame)
@@ -175,8 +175,8 @@ TEST_F(GameDragTest, ReplayCarriesTheRunAndTheRingIntoTheNextGame)
     screen->replayBtnClicked();
     runFor(kStartToClock + 0.001);
     dropOutlineAt(screen->matchCenterPoint());
-    EXPECT_EQ(screen->currCombo(), 5);
-    EXPECT_EQ(screen->score(), 5 * 2250);
+    EXPECT_EQ(screen->round().currCombo(), 5);
+    EXPECT_EQ(screen->round().score(), 5 * 2250);
     EXPECT_EQ(screen->scoreIdx(), 5);
 }
 
@@ -188,11 +188,11 @@ TEST_F(GameDragTest, ADropWithinSixTenthsOfATileSnapsOntoTheTargetAndAFartherOne
     const ui::Point tooFar{target.x + reach + 0.5f, target.y};
     dropOutlineAt(tooFar);
     EXPECT_EQ(outlineCenter(), tooFar);
-    EXPECT_EQ(screen->score(), 0);
+    EXPECT_EQ(screen->round().score(), 0);
     EXPECT_TRUE(screen->timer());
     dropOutlineAt({target.x + reach, target.y});
     EXPECT_EQ(outlineCenter(), target);
-    EXPECT_EQ(screen->score(), 2250);
+    EXPECT_EQ(screen->round().score(), 2250);
 }
 
 TEST_F(GameDragTest, TheOutlineJumpsUnderTheFingerAndFollowsIt)
@@ -225,7 +225,7 @@ TEST_F(GameDragTest, ATouchThatBeganBeforeTheClockRanIsAMissAndLeavesTheOutline)
     window->touchEnded(screen->matchCenterPoint());
     EXPECT_EQ(outlineCenter(), start);
     EXPECT_EQ(eventsSince(mark), (std::vector<std::string>{"sound wrong"}));
-    EXPECT_EQ(screen->score(), 0);
+    EXPECT_EQ(screen->round().score(), 0);
 }
 
 TEST_F(GameDragTest, TouchesCountNeitherDuringTheSpinNorWhilePaused)
@@ -241,7 +241,7 @@ TEST_F(GameDragTest, TouchesCountNeitherDuringTheSpinNorWhilePaused)
     screen->selectionNotMatch();
     screen->selectionMatched();
     EXPECT_TRUE(eventsSince(mark).empty());
-    EXPECT_EQ(screen->numMatched(), 1);
+    EXPECT_EQ(screen->round().numMatched(), 1);
 }
 
 } // namespace
