@@ -90,21 +90,18 @@ void MainViewController::showGameover()
     const auto menu = shell();
     if (menu) {
         // The record is complete and saved before any post starts.
+        const GameResult result = round_.result();
+        const GameShell::RecordUpdate record = menu->recordFinishedGame(result);
         bool newBest = false;
         std::optional<std::string> socialText;
-        const RoundResult result = round_.result();
-        if (menu->bestScore() < result.score) {
-            if (menu->bestScore() >= 1) {
+        if (record.previousBest < result.score) {
+            // A first score on a fresh record is posted but not called a new best.
+            if (record.previousBest >= 1) {
                 gameoverMsgLabel_->setText(fnd::localized("NewBestScoreMsg"));
                 newBest = true;
             }
-            menu->setBestScore(result.score);
-            socialText = texts::withNumber("SocialDistroBestScoreMsg", menu->bestScore());
+            socialText = texts::withNumber("SocialDistroBestScoreMsg", record.bestScore);
         }
-        if (menu->maxCombo() < result.maxCombo) menu->setMaxCombo(result.maxCombo);
-        menu->setNumMatched(menu->numMatched() + result.numMatched);
-        menu->setTotalPlayCount(menu->totalPlayCount() + 1);
-        menu->saveApplicationSettings();
 
         if (const auto delegate = appDelegate()) {
             if (socialText) {
@@ -122,7 +119,7 @@ void MainViewController::showGameover()
             }
         }
 
-        switch (round_.gameoverMessage(menu->totalPlayCount(), newBest)) {
+        switch (round_.gameoverMessage(record.gamesFinished, newBest)) {
         case GameoverMessage::JustUnlocked: gameoverMsgLabel_->setText(fnd::localized("JustUnlockLabel")); break;
         case GameoverMessage::PlayMoreUnlock: gameoverMsgLabel_->setText(menu->getPlayMoreUnlockText()); break;
         case GameoverMessage::FullGamePromo: gameoverMsgLabel_->setText(fnd::localized("FullGamePromoLabel")); break;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/GameParameters.h"
+#include "game/GameResult.h"
 #include "game/TargetShape.h"
 
 namespace game {
@@ -70,13 +71,6 @@ struct LevelChange {
 
 // Which message the game-over panel shows in place of the time-up hint.
 enum class GameoverMessage { Hint, NewBest, JustUnlocked, PlayMoreUnlock, FullGamePromo };
-
-// What the player record takes from a finished game.
-struct RoundResult {
-    std::int32_t score = 0;
-    std::int32_t maxCombo = 0;   // the longest run ended during the games of this screen
-    std::int32_t numMatched = 0; // matches of this game
-};
 
 // The rules of one game, with no view, timer, sound or menu: the board's icons and ids, the
 // target's shape and places, the score, combo and longest run, the level and board growth
@@ -167,7 +161,7 @@ public:
     // the unlock text (1 in 3), the promotion (1 in 3) or the hint, later the promotion or the
     // hint (1 in 2).
     GameoverMessage gameoverMessage(std::int32_t gamesFinished, bool newBest);
-    RoundResult result() const { return {score_, maxCombo_, numMatched_}; }
+    GameResult result() const { return {score_, maxCombo_, numMatched_}; }
 
 private:
     GameParameters params_;

@@ -204,8 +204,8 @@ TEST(RoundMatchTest, TheScoreAddsThePointsTimesTheComboAndAMissEndsTheRun)
     EXPECT_EQ(game.round.currCombo(), 0);
     EXPECT_EQ(game.round.maxCombo(), 2);
     EXPECT_EQ(game.round.result().score, second.score);
-    EXPECT_EQ(game.round.result().maxCombo, 2);
-    EXPECT_EQ(game.round.result().numMatched, 2);
+    EXPECT_EQ(game.round.result().bestRun, 2);
+    EXPECT_EQ(game.round.result().matches, 2);
 }
 
 TEST(RoundMatchTest, TheRunCarriesIntoTheNextGame)
