@@ -169,7 +169,6 @@ public:
     void setLastStartTime(double seconds) { round_.setLastStartTime(seconds); }
     double tileSize() const { return tileSize_; }
     const std::string& baseImgName() const { return baseImgName_; }
-    const std::vector<std::shared_ptr<GameTile>>& tilesMatrix() const { return tilesMatrix_; }
     std::int32_t scoreIdx() const { return scoreIdx_; }
     const std::vector<std::shared_ptr<ui::Label>>& scoreIndicators() const { return scoreIndicators_; }
     ui::Point matchCenterPoint() const { return matchCenterPoint_; }

@@ -96,11 +96,11 @@ TEST_P(GameClueTest, TheClueStartsOnTheFirstTargetTileOnceTheTargetIsUpLongerTha
     useDevice(GetParam().device);
     startPlaying();
     runTicks(GetParam().clueTick - 1);
-    for (const auto& tile : screen->tilesMatrix()) EXPECT_FALSE(tile->isShowingClue());
+    for (const auto& tile : boardTiles()) EXPECT_FALSE(tile->isShowingClue());
     EXPECT_TRUE(menu().hintSounds.empty());
     runTicks(1);
     bool first = true;
-    for (const auto& tile : screen->tilesMatrix()) {
+    for (const auto& tile : boardTiles()) {
         EXPECT_EQ(tile->isShowingClue(), tile->toMatch() && first);
         if (tile->toMatch() && first) {
             first = false;
@@ -116,7 +116,7 @@ TEST_P(GameClueTest, TheClueStartsOnTheFirstTargetTileOnceTheTargetIsUpLongerTha
 
     // The next match stops it.
     dropOutlineAt(screen->matchCenterPoint());
-    for (const auto& tile : screen->tilesMatrix()) EXPECT_FALSE(tile->isShowingClue());
+    for (const auto& tile : boardTiles()) EXPECT_FALSE(tile->isShowingClue());
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceKinds, GameClueTest,
@@ -169,11 +169,11 @@ TEST_F(GameScreenTest, ReplayAfterASlowLastTargetSoundsTheClueOnceOnTheOldBoard)
     runTicks(1);
     ASSERT_FALSE(screen->gameoverView()->isHidden());
     screen->setLastStartTime(8.5);
-    const auto oldBoard = screen->tilesMatrix();
+    const auto oldBoard = boardTiles();
     const std::size_t hintsBefore = menu().hintSounds.size();
     screen->replayBtnClicked();
     EXPECT_EQ(menu().hintSounds.size(), hintsBefore + 1);
-    EXPECT_NE(screen->tilesMatrix(), oldBoard);
+    EXPECT_NE(boardTiles(), oldBoard);
     for (const auto& tile : oldBoard) EXPECT_FALSE(tile->isShowingClue());
     runFor(3);
     EXPECT_EQ(menu().hintSounds.size(), hintsBefore + 1);

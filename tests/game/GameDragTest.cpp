@@ -158,7 +158,7 @@ TEST_F(GameDragTest, ASlowMatchAfterARunOfFiveKeepsTheRunAndAMissEndsItWithTheWr
     matchAfter(0);
     matchAfter(0);
     const auto mark = eventMark();
-    tapAt(screen->tilesMatrix().front()->center()); // a tap on a tile is a miss
+    tapAt(boardTiles().front()->center()); // a tap on a tile is a miss
     EXPECT_EQ(eventsSince(mark), (std::vector<std::string>{"sound wrong"}));
     EXPECT_EQ(screen->round().currCombo(), 0);
     EXPECT_EQ(screen->round().maxCombo(), 5);
@@ -233,11 +233,11 @@ TEST_F(GameDragTest, TouchesCountNeitherDuringTheSpinNorWhilePaused)
     startPlaying();
     dropOutlineAt(screen->matchCenterPoint());
     const auto mark = eventMark();
-    tapAt(screen->tilesMatrix().front()->center());
+    tapAt(boardTiles().front()->center());
     EXPECT_TRUE(eventsSince(mark).empty());
     runFor(1.0005);
     screen->pauseGame();
-    tapAt(screen->tilesMatrix().front()->center());
+    tapAt(boardTiles().front()->center());
     screen->selectionNotMatch();
     screen->selectionMatched();
     EXPECT_TRUE(eventsSince(mark).empty());

@@ -35,13 +35,13 @@ TEST_P(GameGrowthTest, GrowthLevelsComeFurtherApartAndDealLargerBoardsUpToTheLar
     const auto& growths = GetParam().growths;
     for (int match = 1; match <= growths.back().match; ++match) {
         SCOPED_TRACE("match " + std::to_string(match));
-        const auto board = screen->tilesMatrix();
+        const auto board = boardTiles();
         const double timeBefore = screen->round().remainingTime();
         dropOutlineAt(screen->matchCenterPoint());
         runFor(1.0005);
         EXPECT_EQ(screen->levelLabel()->text(), std::to_string(match + 1));
         if (match != growths[next].match) {
-            EXPECT_EQ(screen->tilesMatrix(), board);
+            EXPECT_EQ(boardTiles(), board);
             ASSERT_TRUE(screen->timer());
             continue;
         }
@@ -51,17 +51,17 @@ TEST_P(GameGrowthTest, GrowthLevelsComeFurtherApartAndDealLargerBoardsUpToTheLar
         EXPECT_EQ(screen->round().remainingTime(), std::ceil(std::floor(timeBefore) * 0.1) + timeBefore);
         EXPECT_GT(screen->timeExtLabel()->presentationAlpha(), 0.5f);
         EXPECT_FALSE(screen->timer());
-        EXPECT_EQ(screen->tilesMatrix(), board);
+        EXPECT_EQ(boardTiles(), board);
         for (const auto& tile : board) EXPECT_EQ(tile->alpha(), 0);
         runFor(1.0);
         ASSERT_TRUE(screen->timer());
         EXPECT_EQ(screen->round().boardSize(), g.columns);
         EXPECT_EQ(screen->tileSize(), g.tenths * 0.1);
-        EXPECT_EQ(screen->tilesMatrix().size(), static_cast<std::size_t>(g.columns * g.columns));
+        EXPECT_EQ(boardTiles().size(), static_cast<std::size_t>(g.columns * g.columns));
         EXPECT_EQ(screen->round().nextTimeExt() - (match), (match - lastGrowth) + 1);
         lastGrowth = match;
         std::map<int, int> perIcon;
-        for (const auto& tile : screen->tilesMatrix()) ++perIcon[tile->imgIdx()];
+        for (const auto& tile : boardTiles()) ++perIcon[tile->imgIdx()];
         for (const auto& [icon, count] : perIcon) EXPECT_LE(count, std::min(g.columns - 3, maxPerIcon)) << icon;
         for (const auto& tile : board) EXPECT_EQ(tile->superview(), nullptr);
     }
@@ -130,7 +130,7 @@ TEST_F(GameLevelsTest, AGrowthLevelReachedWhilePausedAddsNothingButStillRebuilds
               0);
     runFor(1.0);
     EXPECT_EQ(screen->round().boardSize(), 5);
-    EXPECT_EQ(screen->tilesMatrix().size(), 25u);
+    EXPECT_EQ(boardTiles().size(), 25u);
     EXPECT_TRUE(screen->tileFrame()->superview());
     EXPECT_FALSE(screen->timer()); // waits for the resume
     screen->resumeGame();
@@ -147,7 +147,7 @@ TEST_F(GameLevelsTest, APauseDuringTheRebuildDealsTheNewBoardAndTheResumeStartsT
     screen->pauseBtnClicked();
     ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
     runFor(1.0);
-    EXPECT_EQ(screen->tilesMatrix().size(), 25u);
+    EXPECT_EQ(boardTiles().size(), 25u);
     EXPECT_FALSE(screen->timer());
     ui::AlertView::visibleAlerts().back()->dismissWithClickedButtonIndex(1);
     EXPECT_TRUE(screen->timer());

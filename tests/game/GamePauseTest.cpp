@@ -69,7 +69,7 @@ TEST_F(GamePauseTest, TheClueStopsWithThePause)
     runTicks(81);
     ASSERT_EQ(menu().hintSounds.size(), 1u);
     screen->pauseGame();
-    for (const auto& tile : screen->tilesMatrix()) EXPECT_FALSE(tile->isShowingClue());
+    for (const auto& tile : boardTiles()) EXPECT_FALSE(tile->isShowingClue());
     runFor(3);
     EXPECT_EQ(menu().hintSounds.size(), 1u);
 }
@@ -136,7 +136,7 @@ TEST_F(GameOverTest, TheRecordIsUpdatedAndSavedBeforeThePost)
     EXPECT_EQ(message(), fnd::localized("NewBestScoreMsg"));
     EXPECT_FALSE(screen->timer());
     EXPECT_TRUE(screen->pauseBtn()->isHidden());
-    for (const auto& tile : screen->tilesMatrix()) EXPECT_EQ(tile->alpha(), tile->toMatch() ? 1.0f : 0.0f);
+    for (const auto& tile : boardTiles()) EXPECT_EQ(tile->alpha(), tile->toMatch() ? 1.0f : 0.0f);
     EXPECT_EQ(screen->view()->subviews().back(), screen->gameoverView());
 }
 

@@ -54,19 +54,6 @@ std::string format(const char* fmt, double value)
 
 class GameReplayTest : public GameScreenTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    // The board's tiles in the screen's view, row by row.
-    std::vector<std::shared_ptr<game::GameTile>> boardTiles() const
-    {
-        std::vector<std::shared_ptr<game::GameTile>> tiles;
-        for (const auto& view : screen->view()->subviews())
-            if (auto tile = std::dynamic_pointer_cast<game::GameTile>(view)) tiles.push_back(tile);
-        std::sort(tiles.begin(), tiles.end(), [](const auto& a, const auto& b) {
-            const ui::Point pa = a->center(), pb = b->center();
-            return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
-        });
-        return tiles;
-    }
-
     std::shared_ptr<game::TileFrame> outline() const
     {
         std::shared_ptr<game::TileFrame> found;
