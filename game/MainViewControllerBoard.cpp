@@ -1,9 +1,6 @@
 // The board and each level's target: dealing, the target place, the outline's start place and
 // the preview; clearing and fading the board.
 
-#include <algorithm>
-#include <cstdlib>
-
 #include "game/GameParameters.h"
 #include "game/MainViewController.h"
 #include "platform/ui/Button.h"

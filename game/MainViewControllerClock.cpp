@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "game/GameParameters.h"
 #include "game/GameShell.h"

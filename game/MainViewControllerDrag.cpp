@@ -1,6 +1,5 @@
 // Dragging the outline, the drop's match test, points, combos and the floating score labels.
 
-#include <algorithm>
 #include <cstdio>
 
 #include "game/GameParameters.h"

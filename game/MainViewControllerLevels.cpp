@@ -1,7 +1,5 @@
 // Levels: a new target after each match, and at growth levels a larger board with added time.
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "game/GameParameters.h"

@@ -1,7 +1,6 @@
 // Pause and resume, and the game over: the player record, the social post and the panel.
 
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
