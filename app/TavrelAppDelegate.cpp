@@ -65,8 +65,10 @@ void TavrelAppDelegate::loadMainLayout()
     binder.outlet("window", window_);
     ui::loadLayout(Util::getNibName(Util::isIPhone5() ? "MainWindow-568h" : "MainWindow"), binder);
     rootVC_ = std::make_shared<screens::RootViewController>();
-    rootVC_->setScreenFactory(screens::ScreenId::Game, [](const std::string& layoutName) {
-        return std::make_shared<game::MainViewController>(layoutName);
+    // The device kind holds for the whole run.
+    rootVC_->setScreenFactory(screens::ScreenId::Game, [parameters = game::GameParameters::current()](
+                                                           const std::string& layoutName) {
+        return std::make_shared<game::MainViewController>(layoutName, parameters);
     });
     rootVC_->setScreenFactory(screens::ScreenId::Help, [](const std::string& layoutName) {
         return std::make_shared<screens::HelpViewController>(layoutName);

@@ -1,36 +1,51 @@
 #include "game/GameParameters.h"
 
+#include <array>
 #include <cmath>
 
 #include "util/Util.h"
 
-namespace Util {
+namespace game {
 
-int getGameLeftOffset() { return isIPad() ? 24 : 10; }
+namespace {
 
-int getGameTopOffset()
+// One row per kind, in the order of DeviceKind.
+constexpr std::array<GameParameters, 3> kByKind{{
+    //                     left top counters min max  play   clue  ext combo score show
+    {DeviceKind::Phone,     10,  65,  150,    4,  10,  90.0,  8.0,  1,  7,   2250, 40},
+    {DeviceKind::TallPhone, 10,  109, 150,    4,  10,  90.0,  8.0,  1,  7,   2250, 40},
+    {DeviceKind::Tablet,    24,  92,  300,    6,  15,  120.0, 10.0, -1, 11,  3000, 80},
+}};
+
+} // namespace
+
+DeviceKind currentDeviceKind()
 {
-    if (isIPad()) return 92;
-    return isIPhone5() ? 109 : 65;
+    if (Util::isIPad()) return DeviceKind::Tablet;
+    return Util::isIPhone5() ? DeviceKind::TallPhone : DeviceKind::Phone;
 }
 
-int getTileCounterArrSize() { return isIPad() ? 300 : 150; }
+const GameParameters& GameParameters::of(DeviceKind kind) { return kByKind.at(static_cast<std::size_t>(kind)); }
 
-int getGameMinNumCols() { return isIPad() ? 6 : 4; }
+} // namespace game
 
-int getGameMaxNumCols() { return isIPad() ? 15 : 10; }
+namespace Util {
 
-double getGamePlayTime() { return isIPad() ? 120.0 : 90.0; }
+namespace {
+const game::GameParameters& current() { return game::GameParameters::current(); }
+} // namespace
 
-double getGameShowClueDelay() { return isIPad() ? 10.0 : 8.0; }
-
-int getNextTimeExtension() { return isIPad() ? -1 : 1; }
-
-int getGameMaxCombo() { return isIPad() ? 11 : 7; }
-
-int getGameMaxScore() { return isIPad() ? 3000 : 2250; }
-
-int getTileShowSize() { return isIPad() ? 80 : 40; }
+int getGameLeftOffset() { return current().leftOffset; }
+int getGameTopOffset() { return current().topOffset; }
+int getTileCounterArrSize() { return current().tileCounterArrSize; }
+int getGameMinNumCols() { return current().minNumCols; }
+int getGameMaxNumCols() { return current().maxNumCols; }
+double getGamePlayTime() { return current().playTime; }
+double getGameShowClueDelay() { return current().showClueDelay; }
+int getNextTimeExtension() { return current().nextTimeExtension; }
+int getGameMaxCombo() { return current().maxCombo; }
+int getGameMaxScore() { return current().maxScore; }
+int getTileShowSize() { return current().tileShowSize; }
 
 double computeDistance(ui::Point a, ui::Point b)
 {

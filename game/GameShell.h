@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "game/GameResult.h"
+
 namespace game {
 
 // What the game asks of the application's menu controller, the application delegate's rootVC:
 // the theme, the five application sounds (so the menu's sound switch mutes the game), the
-// player record, the play time since the menu loaded, the unlock text, the screen switch and
+// player record's update by a finished game, the play time since the menu loaded, the unlock text, the screen switch and
 // the ad rotation.
 // The menu controller implements it. Main thread only.
 class GameShell {
@@ -28,16 +30,16 @@ public:
     virtual void playHintSound() = 0;
     virtual void playTimesupSound() = 0;
 
-    // The player record's fields, and storing it at once.
-    virtual std::int32_t bestScore() const = 0;
-    virtual void setBestScore(std::int32_t value) = 0;
-    virtual std::int32_t maxCombo() const = 0;
-    virtual void setMaxCombo(std::int32_t value) = 0;
-    virtual std::int32_t numMatched() const = 0;
-    virtual void setNumMatched(std::int32_t value) = 0;
-    virtual std::int32_t totalPlayCount() const = 0;
-    virtual void setTotalPlayCount(std::int32_t value) = 0;
-    virtual void saveApplicationSettings() = 0;
+    // What a finished game made of the player record.
+    struct RecordUpdate {
+        std::int32_t previousBest = 0; // the best score before the game
+        std::int32_t bestScore = 0;    // the best score now
+        std::int32_t gamesFinished = 0; // finished games, this one included
+    };
+    // Adds a finished game to the player record and stores the record before answering: a
+    // higher score becomes the best, a longer run the longest, the matches are added and the
+    // game is counted.
+    virtual RecordUpdate recordFinishedGame(const GameResult& result) = 0;
 
     // Whole seconds since the reference date when the menu loaded, and the play time after it
     // before the next post about long play.

@@ -33,11 +33,12 @@ void seedRandom() { ::srandom(static_cast<unsigned>(fnd::timeIntervalSinceRefere
 
 } // namespace
 
-MainViewController::MainViewController(std::string layoutName)
+MainViewController::MainViewController(std::string layoutName, const GameParameters& parameters)
     : ui::ViewController(std::move(layoutName)),
-      tilesCounter_(static_cast<std::size_t>(Util::getTileCounterArrSize()), 0)
+      params_(parameters),
+      round_(params_)
 {
-    scoreIndicators_.reserve(static_cast<std::size_t>(Util::getGameMaxCombo()));
+    scoreIndicators_.reserve(static_cast<std::size_t>(params_.maxCombo));
 }
 
 MainViewController::~MainViewController()
@@ -79,17 +80,16 @@ void MainViewController::viewDidLoad()
     checkTextFormats();
     seedRandom();
     resetLevels();
-    setRemainingTime(Util::getGamePlayTime());
+    setRemainingTime(params_.playTime);
     setScore(0);
     setLevel(0);
-    setMaxCombo(0);
-    setNumMatched(0);
+    round_.setMaxCombo(0);
+    round_.setNumMatched(0);
 
     // The theme is read here only, so it holds for every game of this visit.
     if (const auto menu = shell()) {
         baseImgName_ = menu->baseThemeImgName();
-        numIcons_ = menu->numThemeIcons();
-        themeMult_ = menu->themeMultiplier();
+        round_.setTheme(menu->numThemeIcons(), menu->themeMultiplier());
     }
     checkThemeFillsBoards();
 
@@ -131,17 +131,16 @@ void MainViewController::resetGame()
     resetLevels();
     // Runs while the previous game's board is still there: it counts its 0.1 s on the old
     // target and may start a clue on it for an instant, until the board is dealt anew below.
-    setRemainingTime(Util::getGamePlayTime());
+    setRemainingTime(params_.playTime);
+    round_.resetGame();
     setLevel(0);
     setScore(0);
-    numMatched_ = 0;
     timeLabel_->setTextColor(ui::Color::yellow());
     gameoverView_->setHidden(true);
     view()->sendSubviewToBack(gameoverView_);
     paused_ = false;
     pauseBtn_->setHidden(false);
     seedRandom();
-    lastStartTime_ = 0;
     clearTileFrame();
     clearTileShow();
     resetTilesMatrix();
@@ -166,26 +165,23 @@ void MainViewController::didReceiveMemoryWarning() { ui::ViewController::didRece
 
 void MainViewController::setBoardSize(std::int32_t columns)
 {
-    numTileCols_ = columns;
-    const int width = Util::getFrameWidth() - 2 * Util::getGameLeftOffset();
-    tileSize_ = std::floor(static_cast<double>(width) / numTileCols_ * 10.0) * 0.1;
+    round_.setBoardSize(columns);
+    const int width = Util::getFrameWidth() - 2 * params_.leftOffset;
+    tileSize_ = std::floor(static_cast<double>(width) / columns * 10.0) * 0.1;
 }
 
 void MainViewController::resetLevels()
 {
-    nextTimeExt_ = timeExtIncr_ = Util::getGameMinNumCols() + Util::getNextTimeExtension();
-    setBoardSize(Util::getGameMinNumCols());
+    round_.resetLevels();
+    setBoardSize(round_.boardSize());
 }
 
 void MainViewController::checkThemeFillsBoards() const
 {
-    // No icon may show on more than n - 3 tiles of an n x n board. The room left,
-    // icons x (n - 3) - n^2, is concave in n, so the smallest and the largest board decide.
-    const auto fits = [this](long n) { return n > 3 && static_cast<long>(numIcons_) * (n - 3) >= n * n; };
-    const int smallest = Util::getGameMinNumCols(), largest = Util::getGameMaxNumCols();
-    if (fits(smallest) && fits(largest)) return;
+    if (round_.themeFillsBoards()) return;
+    const int smallest = params_.minNumCols, largest = params_.maxNumCols;
     throw std::runtime_error("MainViewController: the theme \"" + baseImgName_ + "\" has " +
-                             std::to_string(numIcons_) + " icons, too few to deal boards of " +
+                             std::to_string(round_.numIcons()) + " icons, too few to deal boards of " +
                              std::to_string(smallest) + " to " + std::to_string(largest) + " tiles a side");
 }
 

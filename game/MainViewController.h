@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "game/GameParameters.h"
 #include "game/GameTile.h"
 #include "game/IVCCallback.h"
 #include "game/PausableGame.h"
+#include "game/Round.h"
 #include "game/TileFrame.h"
 #include "game/TileShow.h"
 #include "platform/foundation/DelayedCall.h"
@@ -29,6 +31,10 @@ namespace game {
 // switcher makes one from its layout file ("MainViewController", "-568h" on a tall phone,
 // "-iPad" on a tablet) at every visit and frees it when the player has left; each arrival
 // (activateTouch) and each Replay starts a new game.
+//
+// The rules of the game are those of its Round; the screen shows the round's board, target,
+// score and clock, plays its sounds, runs its timers and animations, and tells the round of
+// the player's drops and of the clock's ticks.
 //
 // A game: a board of n x n icon tiles; at each level a target shape is placed on the board,
 // a preview shows the icons under it, and the player drags the shape's outline onto that
@@ -55,8 +61,9 @@ public:
     static constexpr int kPromoAlertTag = 777;
 
     // --- State, set-up and start ----------------------------------------------------------
-    // The screen of that layout file; its view loads on first access.
-    explicit MainViewController(std::string layoutName);
+    // The screen of that layout file for the device kind of those parameters; its view loads
+    // on first access.
+    MainViewController(std::string layoutName, const GameParameters& parameters);
     ~MainViewController() override;
 
     void registerBindings(ui::Binder& binder) override;
@@ -156,26 +163,13 @@ public:
     std::int32_t promoTimeCounter() const { return promoTimeCounter_; }
 
     // --- State ----------------------------------------------------------------------------
+    // The rules' state of the game on the screen.
+    const Round& round() const { return round_; }
     bool paused() const { return paused_; }
-    std::int32_t level() const { return level_; }
-    std::int32_t score() const { return score_; }
-    std::int32_t numMatched() const { return numMatched_; }
-    void setNumMatched(std::int32_t value) { numMatched_ = value; }
-    std::int32_t maxCombo() const { return maxCombo_; }
-    void setMaxCombo(std::int32_t value) { maxCombo_ = value; }
-    std::int32_t currCombo() const { return currCombo_; }
-    double remainingTime() const { return remainingTime_; }
-    double lastStartTime() const { return lastStartTime_; }
-    void setLastStartTime(double seconds) { lastStartTime_ = seconds; }
-    std::int32_t timeExtIncr() const { return timeExtIncr_; }
-    std::int32_t nextTimeExt() const { return nextTimeExt_; }
-    std::int32_t numTileCols() const { return numTileCols_; }
+    // The target's time, to play a slow target without waiting.
+    void setLastStartTime(double seconds) { round_.setLastStartTime(seconds); }
     double tileSize() const { return tileSize_; }
     const std::string& baseImgName() const { return baseImgName_; }
-    std::int32_t numIcons() const { return numIcons_; }
-    double themeMult() const { return themeMult_; }
-    const std::vector<std::shared_ptr<GameTile>>& tilesMatrix() const { return tilesMatrix_; }
-    const std::vector<int>& tilesCounter() const { return tilesCounter_; }
     std::int32_t scoreIdx() const { return scoreIdx_; }
     const std::vector<std::shared_ptr<ui::Label>>& scoreIndicators() const { return scoreIndicators_; }
     ui::Point matchCenterPoint() const { return matchCenterPoint_; }
@@ -203,6 +197,9 @@ private:
     // The board size n and the tile size for it: the width between the side margins divided
     // by n, cut down to a tenth of a point.
     void setBoardSize(std::int32_t columns);
+    // Shows what a change of the clock did: the time, its colour and warning sound, the clue,
+    // the game over.
+    void showClock(const ClockChange& change);
     void resetLevels();
     // Fails clearly when the theme has too few icons to deal every board size of a game.
     void checkThemeFillsBoards() const;
@@ -215,6 +212,8 @@ private:
     void animateLabel(const std::shared_ptr<ui::Label>& label, std::function<void(bool)> onStop);
     std::shared_ptr<MainViewController> self();
 
+    const GameParameters params_;
+    Round round_;
     bool paused_ = true;
     std::shared_ptr<ui::Button> pauseBtn_;
     std::weak_ptr<fnd::Timer> timer_;
@@ -237,22 +236,9 @@ private:
     std::shared_ptr<ui::Label> promoCountdownLbl_;
     std::weak_ptr<fnd::Timer> promoTimer_;
     std::int32_t promoTimeCounter_ = 0;
-    std::int32_t level_ = 0;
-    std::int32_t score_ = 0;
-    std::int32_t numMatched_ = 0;
-    std::int32_t maxCombo_ = 0;
-    std::int32_t currCombo_ = 0;
-    double remainingTime_ = 0.0;
-    double lastStartTime_ = 0.0;
-    std::int32_t timeExtIncr_ = 0;
-    std::int32_t nextTimeExt_ = 0;
-    std::int32_t numTileCols_ = 0;
     double tileSize_ = 0.0;
     std::string baseImgName_;
-    std::int32_t numIcons_ = 0;
-    double themeMult_ = 0.0;
     std::vector<std::shared_ptr<GameTile>> tilesMatrix_;
-    std::vector<int> tilesCounter_;
     std::int32_t scoreIdx_ = 0;
     std::vector<std::shared_ptr<ui::Label>> scoreIndicators_;
     ui::Point matchCenterPoint_;

@@ -1,9 +1,6 @@
 // The board and each level's target: dealing, the target place, the outline's start place and
 // the preview; clearing and fading the board.
 
-#include <algorithm>
-#include <cstdlib>
-
 #include "game/GameParameters.h"
 #include "game/MainViewController.h"
 #include "platform/ui/Button.h"
@@ -12,24 +9,18 @@ namespace game {
 
 void MainViewController::fillTilesMatrix()
 {
-    for (int r = 0; r < numTileCols_; ++r)
-        for (int c = 0; c < numTileCols_; ++c) addTileAtRow(r, c);
+    const int n = round_.boardSize();
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) addTileAtRow(r, c);
 }
 
 void MainViewController::addTileAtRow(int row, int col)
 {
-    // No icon shows on more than n - 3 tiles of one board: draw again until one has room.
-    const int limit = numTileCols_ - 3;
-    long icon = 0;
-    do {
-        icon = ::random() % numIcons_;
-    } while (tilesCounter_[static_cast<std::size_t>(icon)] >= limit);
-
-    auto tile = GameTile::create(col + row % 2, baseImgName_, static_cast<int>(icon), tileSize_);
-    ++tilesCounter_[static_cast<std::size_t>(icon)];
+    const BoardTile& drawn = round_.addTileAtRow(row, col);
+    auto tile = GameTile::create(drawn.id, baseImgName_, drawn.icon, tileSize_);
     tilesMatrix_.push_back(tile);
     view()->addSubview(tile);
-    const double left = Util::getGameLeftOffset(), top = Util::getGameTopOffset();
+    const double left = params_.leftOffset, top = params_.topOffset;
     tile->setCenter({static_cast<float>(left + col * tileSize_ + tileSize_ * 0.5),
                      static_cast<float>(top + row * tileSize_ + tileSize_ * 0.5)});
 }
@@ -38,19 +29,14 @@ void MainViewController::pickTileToMatch()
 {
     for (const auto& tile : tilesMatrix_) tile->setToMatch(false);
 
-    tileFrame_ = TileFrame::create(static_cast<int>(::random() % 16), tileSize_);
+    const Target& target = round_.pickTarget();
+    tileFrame_ = TileFrame::create(target.choice, tileSize_);
     const int rows = tileFrame_->row(), cols = tileFrame_->col();
-    const int n = numTileCols_;
+    const int n = round_.boardSize();
+    const int targetRow = target.row, targetCol = target.col;
+    const int startRow = target.startRow, startCol = target.startCol;
 
-    const int targetRow = static_cast<int>(::random() % (n - rows + 1));
-    const int targetCol = static_cast<int>(::random() % (n - cols + 1));
-    int startRow = 0, startCol = 0;
-    do {
-        startRow = static_cast<int>(::random() % (n - rows + 1));
-        startCol = static_cast<int>(::random() % (n - cols + 1));
-    } while (startRow == targetRow || startCol == targetCol);
-
-    const double left = Util::getGameLeftOffset(), top = Util::getGameTopOffset();
+    const double left = params_.leftOffset, top = params_.topOffset;
     const double ts = tileSize_;
     matchCenterPoint_ = {static_cast<float>(left + targetCol * ts + cols * ts * 0.5),
                          static_cast<float>(top + targetRow * ts + rows * ts * 0.5)};
@@ -84,7 +70,7 @@ void MainViewController::clearTilesMatrix()
         tile->removeFromSuperview();
     }
     tilesMatrix_.clear();
-    std::fill(tilesCounter_.begin(), tilesCounter_.end(), 0);
+    round_.clearBoard();
 }
 
 void MainViewController::releaseTilesMatrix()

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "game/GameParameters.h"
 #include "game/GameShell.h"
@@ -14,17 +13,9 @@
 
 namespace game {
 
-namespace {
-
-constexpr double kTick = 0.1;
-constexpr double kWarningTime = 10.0;
-constexpr double kNoClueBelow = 3.0;
-
-} // namespace
-
 void MainViewController::startTimer()
 {
-    setTimer(fnd::Timer::scheduledTimer(kTick, true, [screen = self()](fnd::Timer&) { screen->gameTimerCallback(); }));
+    setTimer(fnd::Timer::scheduledTimer(Round::kTick, true, [screen = self()](fnd::Timer&) { screen->gameTimerCallback(); }));
 }
 
 void MainViewController::setTimer(std::shared_ptr<fnd::Timer> timer) { fnd::replaceTimer(timer_, std::move(timer)); }
@@ -42,18 +33,20 @@ void MainViewController::stopPlaying()
     stopTimer();
 }
 
-void MainViewController::gameTimerCallback() { setRemainingTime(remainingTime_ - kTick); }
+void MainViewController::gameTimerCallback() { showClock(round_.tick()); }
 
-void MainViewController::setRemainingTime(double seconds)
+void MainViewController::setRemainingTime(double seconds) { showClock(round_.setRemainingTime(seconds)); }
+
+void MainViewController::showClock(const ClockChange& change)
 {
-    remainingTime_ = seconds;
-    if (seconds <= 0) {
+    if (change.timeUp) {
         timeLabel_->setText(texts::withText("TimeLabelFormat", "00:00"));
         timeLabel_->setTextColor(ui::Color::yellow());
-        const char* hint = ::random() % 2 != 0 ? "Hint2" : "Hint1";
-        gameover(fnd::localized(hint));
+        gameover(fnd::localized(change.hintKey));
         return;
     }
+
+    const double seconds = change.seconds;
 
     const int minutes = static_cast<int>(std::floor(seconds / 60));
     const int wholeSeconds = static_cast<int>(std::floor(seconds - 60 * minutes));
@@ -61,23 +54,17 @@ void MainViewController::setRemainingTime(double seconds)
     std::snprintf(clock, sizeof clock, "%02d:%02d", minutes, wholeSeconds);
     timeLabel_->setText(texts::withText("TimeLabelFormat", clock));
 
-    if (seconds <= kWarningTime) {
+    if (change.warning) {
         timeLabel_->setTextColor(ui::Color::red());
-        // Once a second: on the values whose tenths digit is 0.
-        const auto hundredths = static_cast<long>(std::floor(seconds * 100));
-        if (seconds >= 1 && (hundredths / 10) % 10 == 0 && !paused_)
+        if (change.warningSecond && !paused_)
             if (const auto menu = shell()) menu->playTimesupSound();
     }
 
-    lastStartTime_ += kTick;
-    if (lastStartTime_ > Util::getGameShowClueDelay() && seconds >= kNoClueBelow) {
-        for (const auto& tile : tilesMatrix_) {
-            if (!tile->toMatch()) continue;
-            view()->bringSubviewToFront(tile);
-            if (tileFrame_) view()->bringSubviewToFront(tileFrame_);
-            tile->showClue();
-            break;
-        }
+    if (change.clueTile) {
+        const auto& tile = tilesMatrix_.at(*change.clueTile);
+        view()->bringSubviewToFront(tile);
+        if (tileFrame_) view()->bringSubviewToFront(tileFrame_);
+        tile->showClue();
     }
 }
 

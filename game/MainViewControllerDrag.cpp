@@ -1,6 +1,5 @@
 // Dragging the outline, the drop's match test, points, combos and the floating score labels.
 
-#include <algorithm>
 #include <cstdio>
 
 #include "game/GameParameters.h"
@@ -17,7 +16,6 @@ namespace game {
 namespace {
 
 constexpr double kMatchDistance = 0.6;
-constexpr double kComboWindow = 4.0;
 constexpr double kIndicatorDuration = 1.0;
 constexpr float kIndicatorStartScale = 1.5f;
 constexpr float kIndicatorEndScale = 0.8f;
@@ -66,18 +64,10 @@ void MainViewController::selectionMatched()
     if (paused_) return;
     if (const auto menu = shell()) menu->playCorrectSound();
 
-    const double secondsUp = lastStartTime_;
-    const int points = matchPoints(secondsUp, themeMult_);
-    if (secondsUp <= kComboWindow) {
-        if (currCombo_ < Util::getGameMaxCombo()) setCurrCombo(currCombo_ + 1);
-    } else {
-        setCurrCombo(1);
-    }
-    ++numMatched_;
-    setScore(score_ + points * currCombo_);
-    lastStartTime_ = 0;
+    const MatchOutcome outcome = round_.matched();
+    setScore(outcome.score);
     stopPlaying();
-    showScoreIndicator(points, matchCenterPoint_);
+    showScoreIndicator(outcome.points, matchCenterPoint_);
     tileFrame_->showMatched(weakAs<MainViewController>());
 }
 
@@ -85,12 +75,12 @@ void MainViewController::selectionNotMatch()
 {
     if (paused_) return;
     if (const auto menu = shell()) menu->playWrongSound();
-    setCurrCombo(0);
+    round_.missed();
 }
 
 void MainViewController::setScore(std::int32_t score)
 {
-    score_ = score;
+    round_.setScore(score);
     char text[16];
     std::snprintf(text, sizeof text, "%09d", score);
     scoreLabel_->setText(text);
@@ -98,16 +88,14 @@ void MainViewController::setScore(std::int32_t score)
 
 void MainViewController::setCurrCombo(std::int32_t combo)
 {
-    // A run ends here (a miss or a slow match): the longest one is kept.
-    if (combo < 2) maxCombo_ = std::max(maxCombo_, currCombo_);
-    currCombo_ = combo <= 0 ? 0 : combo;
+    round_.setCurrCombo(combo);
 }
 
 void MainViewController::addScoreIndicators()
 {
-    const bool tablet = Util::isIPad();
+    const bool tablet = params_.kind == DeviceKind::Tablet;
     const ui::Rect frame = tablet ? ui::Rect{0, 0, 200, 80} : ui::Rect{0, 0, 100, 40};
-    for (int i = 0; i < Util::getGameMaxCombo(); ++i) {
+    for (int i = 0; i < params_.maxCombo; ++i) {
         auto label = std::make_shared<ui::Label>(frame);
         label->setTextColor(ui::Color::white());
         label->setBackgroundColor(ui::Color::clear());
@@ -133,10 +121,11 @@ void MainViewController::showScoreIndicator(std::int32_t points, ui::Point at)
     if (static_cast<std::size_t>(static_cast<std::uint32_t>(scoreIdx_)) >= scoreIndicators_.size()) return;
     const auto& label = scoreIndicators_[static_cast<std::size_t>(scoreIdx_)];
     char text[32];
-    if (currCombo_ < 2) std::snprintf(text, sizeof text, "%d", points);
-    else std::snprintf(text, sizeof text, "%d x%d", points, currCombo_);
+    const std::int32_t combo = round_.currCombo();
+    if (combo < 2) std::snprintf(text, sizeof text, "%d", points);
+    else std::snprintf(text, sizeof text, "%d x%d", points, combo);
     label->setText(text);
-    scoreIdx_ = (scoreIdx_ + 1) % Util::getGameMaxCombo();
+    scoreIdx_ = (scoreIdx_ + 1) % params_.maxCombo;
 
     const double third = tileSize_ / 3;
     view()->bringSubviewToFront(label);

@@ -1,7 +1,5 @@
 // Levels: a new target after each match, and at growth levels a larger board with added time.
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "game/GameParameters.h"
@@ -20,16 +18,14 @@ void MainViewController::doneShowMatched()
 {
     clearTileFrame();
     clearTileShow();
-    setLevel(level_ + 1);
-    if (level_ != nextTimeExt_) {
+    const LevelChange change = round_.nextLevel();
+    setLevel(change.level);
+    if (!change.grew) {
         pickTileToMatch();
         beginPlaying();
         return;
     }
-    // A growth level: each gap to the next one is one level longer than the last.
-    ++timeExtIncr_;
-    nextTimeExt_ = level_ + timeExtIncr_;
-    setBoardSize(std::min(numTileCols_ + 1, Util::getGameMaxNumCols()));
+    setBoardSize(change.boardSize);
     showTimeExtLabel();
     disappearTilesMatrix();
     const auto screen = self();
@@ -39,10 +35,9 @@ void MainViewController::doneShowMatched()
 void MainViewController::showTimeExtLabel()
 {
     if (paused_) return;
-    // A tenth of the whole seconds left, a remainder counting as one more second.
-    const double extra = std::ceil(std::floor(remainingTime_) * 0.1);
+    const double extra = round_.timeExtension();
     fnd::logf("Adding extra time %.2f", extra);
-    setRemainingTime(extra + remainingTime_);
+    setRemainingTime(extra + round_.remainingTime());
     animateLabel(timeExtLabel_, {});
 }
 
@@ -54,7 +49,7 @@ void MainViewController::resizeTilesMatrix()
 
 void MainViewController::setLevel(std::int32_t level)
 {
-    level_ = level;
+    round_.setLevel(level);
     levelLabel_->setText(std::to_string(level + 1));
 }
 

@@ -1,7 +1,6 @@
 // Pause and resume, and the game over: the player record, the social post and the panel.
 
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -21,12 +20,6 @@ namespace {
 constexpr int kResumeButton = 1;
 constexpr int kFullVersionButton = 0;
 constexpr std::int32_t kAddictedStep = 900;
-
-// The finished-game counts at which a theme has just opened.
-bool justUnlocked(std::int32_t gamesFinished)
-{
-    return gamesFinished == 15 || gamesFinished == 30 || gamesFinished == 50;
-}
 
 } // namespace
 
@@ -94,20 +87,18 @@ void MainViewController::showGameover()
     const auto menu = shell();
     if (menu) {
         // The record is complete and saved before any post starts.
+        const GameResult result = round_.result();
+        const GameShell::RecordUpdate record = menu->recordFinishedGame(result);
         bool newBest = false;
         std::optional<std::string> socialText;
-        if (menu->bestScore() < score_) {
-            if (menu->bestScore() >= 1) {
+        if (record.previousBest < result.score) {
+            // A first score on a fresh record is posted but not called a new best.
+            if (record.previousBest >= 1) {
                 gameoverMsgLabel_->setText(fnd::localized("NewBestScoreMsg"));
                 newBest = true;
             }
-            menu->setBestScore(score_);
-            socialText = texts::withNumber("SocialDistroBestScoreMsg", menu->bestScore());
+            socialText = texts::withNumber("SocialDistroBestScoreMsg", record.bestScore);
         }
-        if (menu->maxCombo() < maxCombo_) menu->setMaxCombo(maxCombo_);
-        menu->setNumMatched(menu->numMatched() + numMatched_);
-        menu->setTotalPlayCount(menu->totalPlayCount() + 1);
-        menu->saveApplicationSettings();
 
         if (const auto delegate = appDelegate()) {
             if (socialText) {
@@ -125,17 +116,12 @@ void MainViewController::showGameover()
             }
         }
 
-        const std::int32_t gamesFinished = menu->totalPlayCount();
-        if (justUnlocked(gamesFinished)) {
-            gameoverMsgLabel_->setText(fnd::localized("JustUnlockLabel"));
-        } else if (!newBest) {
-            const long draw = ::random();
-            if (gamesFinished <= 50) {
-                if (draw % 3 == 1) gameoverMsgLabel_->setText(menu->getPlayMoreUnlockText());
-                else if (draw % 3 == 0) gameoverMsgLabel_->setText(fnd::localized("FullGamePromoLabel"));
-            } else if (draw % 2 == 0) {
-                gameoverMsgLabel_->setText(fnd::localized("FullGamePromoLabel"));
-            }
+        switch (round_.gameoverMessage(record.gamesFinished, newBest)) {
+        case GameoverMessage::JustUnlocked: gameoverMsgLabel_->setText(fnd::localized("JustUnlockLabel")); break;
+        case GameoverMessage::PlayMoreUnlock: gameoverMsgLabel_->setText(menu->getPlayMoreUnlockText()); break;
+        case GameoverMessage::FullGamePromo: gameoverMsgLabel_->setText(fnd::localized("FullGamePromoLabel")); break;
+        case GameoverMessage::Hint:
+        case GameoverMessage::NewBest: break; // the message shown stays
         }
     }
 

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "game/GameParameters.h"
-
 namespace game {
 
 namespace {
@@ -11,10 +9,10 @@ constexpr double kQuickMatch = 1.5;
 constexpr double kSlowPoints = 100.0;
 } // namespace
 
-int matchPoints(double secondsUp, double themeFactor)
+int matchPoints(const GameParameters& parameters, double secondsUp, double themeFactor)
 {
-    const double window = Util::getGameShowClueDelay() + kQuickMatch;
-    const int maxScore = Util::getGameMaxScore();
+    const double window = parameters.showClueDelay + kQuickMatch;
+    const int maxScore = parameters.maxScore;
     double points = 0;
     if (secondsUp > window) {
         points = std::floor(themeFactor * kSlowPoints);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/TargetShape.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
 
@@ -22,15 +22,11 @@ public:
 // touches over its whole rectangle, empty cells included (the cells take none of their own),
 // so a touch anywhere on it lands on the outline itself. Its owner places it.
 //
-// Shapes by choice (row 0 upper, X filled):
-//    0: XX     1: XXX    2: X/X    3: XX/.X   4: XX/X.   5: X./XX   6: .X/XX   7: XX/XX
-//    8: XXX/.X.  9: .X./XXX  10: XX./.XX  11: .XX/XX.  12: X../XXX  13: ..X/XXX
-//   14: XXX/X..  15: XXX/..X
-// A choice of 16 or more is the full 2 x 3 rectangle, a negative one the full 1 x 2.
+// The shapes by choice are those of TargetShape.
 class TileFrame : public ui::View {
 public:
-    static constexpr int kGridRows = 2;
-    static constexpr int kGridCols = 3;
+    static constexpr int kGridRows = TargetShape::kGridRows;
+    static constexpr int kGridCols = TargetShape::kGridCols;
 
     // A new idle outline of the shape at the tile size, frame (0, 0, cols x size, rows x size).
     static std::shared_ptr<TileFrame> create(int choice, double tileSize);
@@ -63,15 +59,15 @@ public:
 
 private:
     TileFrame(int choice, double tileSize);
-    void addCells(int choice);
+    void addCells();
     void addTileFrameAtRow(int r, int c);
 
+    TargetShape shape_;
     int row_;
     int col_;
     double tileSize_;
     bool activated_ = false;
     std::vector<std::shared_ptr<ui::ImageView>> subViewArr_;
-    std::array<int, kGridRows * kGridCols> gridArr_{};
 };
 
 } // namespace game

@@ -57,17 +57,19 @@ public:
     // unusable (then stored at once). May show the hint balloon (one chance in eight).
     void getApplicationSettings();
     // Stores the record at once. Every writer calls it right after changing the fields.
-    void saveApplicationSettings() override;
+    void saveApplicationSettings();
+    // A finished game's score, run and matches, the game counted, and the record stored.
+    RecordUpdate recordFinishedGame(const game::GameResult& result) override;
     bool soundOn() const { return record_.soundOn; }
     void setSoundOn(bool on) { record_.soundOn = on; }
-    std::int32_t bestScore() const override { return record_.bestScore; }
-    void setBestScore(std::int32_t value) override { record_.bestScore = value; }
-    std::int32_t totalPlayCount() const override { return record_.totalPlayCount; }
-    void setTotalPlayCount(std::int32_t value) override { record_.totalPlayCount = value; }
-    std::int32_t numMatched() const override { return record_.numMatched; }
-    void setNumMatched(std::int32_t value) override { record_.numMatched = value; }
-    std::int32_t maxCombo() const override { return record_.maxCombo; }
-    void setMaxCombo(std::int32_t value) override { record_.maxCombo = value; }
+    std::int32_t bestScore() const { return record_.bestScore; }
+    void setBestScore(std::int32_t value) { record_.bestScore = value; }
+    std::int32_t totalPlayCount() const { return record_.totalPlayCount; }
+    void setTotalPlayCount(std::int32_t value) { record_.totalPlayCount = value; }
+    std::int32_t numMatched() const { return record_.numMatched; }
+    void setNumMatched(std::int32_t value) { record_.numMatched = value; }
+    std::int32_t maxCombo() const { return record_.maxCombo; }
+    void setMaxCombo(std::int32_t value) { record_.maxCombo = value; }
     const PlayerRecord& playerRecord() const { return record_; }
 
     // --- Screen switcher ------------------------------------------------------------------

@@ -22,6 +22,20 @@ void RootViewController::getApplicationSettings()
     if (loaded.stored == PlayerRecordStore::Stored::Unusable) saveApplicationSettings();
 }
 
+game::GameShell::RecordUpdate RootViewController::recordFinishedGame(const game::GameResult& result)
+{
+    RecordUpdate update;
+    update.previousBest = record_.bestScore;
+    if (record_.bestScore < result.score) record_.bestScore = result.score;
+    if (record_.maxCombo < result.bestRun) record_.maxCombo = result.bestRun;
+    record_.numMatched += result.matches;
+    record_.totalPlayCount += 1;
+    saveApplicationSettings();
+    update.bestScore = record_.bestScore;
+    update.gamesFinished = record_.totalPlayCount;
+    return update;
+}
+
 void RootViewController::saveApplicationSettings()
 {
     // A store that cannot be written says so in the log itself.

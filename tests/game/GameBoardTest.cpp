@@ -44,14 +44,14 @@ protected:
         EXPECT_EQ(screen->matchCenterPoint(), targetCenter(t, ts));
         EXPECT_EQ(outline.center(), startCenter(t, ts));
 
-        const int n = screen->numTileCols();
+        const int n = screen->round().boardSize();
         std::vector<int> marked, previewIcons;
         for (int r = 0; r < outline.row(); ++r)
             for (int c = 0; c < outline.col(); ++c)
                 if (outline.checkFilledRow(r, c)) marked.push_back((t.targetRow + r) * n + t.targetCol + c);
         std::vector<int> expectedIcons;
         for (int i = 0; i < n * n; ++i) {
-            const auto& tile = screen->tilesMatrix()[static_cast<std::size_t>(i)];
+            const auto tile = boardTiles()[static_cast<std::size_t>(i)];
             const bool under = std::find(marked.begin(), marked.end(), i) != marked.end();
             EXPECT_EQ(tile->toMatch(), under) << "tile " << i;
             if (under) expectedIcons.push_back(tile->imgIdx());
@@ -64,7 +64,7 @@ protected:
     std::vector<int> boardIcons() const
     {
         std::vector<int> icons;
-        for (const auto& tile : screen->tilesMatrix()) icons.push_back(tile->imgIdx());
+        for (const auto& tile : boardTiles()) icons.push_back(tile->imgIdx());
         return icons;
     }
 
@@ -96,10 +96,10 @@ TEST_F(GameBoardTest, ASeededGameIsPredictableDrawByDraw)
             // The growth level: the 5 x 5 board is dealt a second after the spin.
             EXPECT_FALSE(screen->timer());
             runFor(1.0);
-            EXPECT_EQ(screen->numTileCols(), 5);
+            EXPECT_EQ(screen->round().boardSize(), 5);
             EXPECT_EQ(boardIcons(), gametest::predictDeal(random, 5, 20));
         }
-        expectTarget(gametest::predictTarget(random, screen->numTileCols()));
+        expectTarget(gametest::predictTarget(random, screen->round().boardSize()));
         ASSERT_TRUE(screen->timer());
     }
 
@@ -136,11 +136,11 @@ TEST_F(GameBoardTest, TilesLieOnTheGridUnderTheTopMarginWithACheckerboardOfIds)
         useDevice(device);
         makeScreen();
         screen->activateTouch();
-        const int n = screen->numTileCols();
+        const int n = screen->round().boardSize();
         const double ts = screen->tileSize(), left = Util::getGameLeftOffset(), top = Util::getGameTopOffset();
         for (int r = 0; r < n; ++r)
             for (int c = 0; c < n; ++c) {
-                const auto& tile = screen->tilesMatrix()[static_cast<std::size_t>(r * n + c)];
+                const auto tile = boardTiles()[static_cast<std::size_t>(r * n + c)];
                 EXPECT_EQ(tile->center(), (ui::Point{static_cast<float>(left + c * ts + ts * 0.5),
                                                      static_cast<float>(top + r * ts + ts * 0.5)}));
                 EXPECT_EQ(tile->idx(), c + r % 2);
@@ -154,10 +154,10 @@ TEST_F(GameBoardTest, TilesLieOnTheGridUnderTheTopMarginWithACheckerboardOfIds)
 TEST_F(GameBoardTest, AnOrdinaryLevelKeepsTheBoardAndTheStartPlaceDiffersInRowAndColumn)
 {
     startPlaying();
-    const auto before = screen->tilesMatrix();
+    const auto before = boardTiles();
     for (int match = 1; match <= 4; ++match) {
         playMatch();
-        EXPECT_EQ(screen->tilesMatrix(), before);
+        EXPECT_EQ(boardTiles(), before);
         for (const auto& tile : before) EXPECT_EQ(tile->alpha(), 1);
         // The outline's start, back on the grid, is another row and another column.
         const double ts = screen->tileSize(), left = Util::getGameLeftOffset(), top = Util::getGameTopOffset();
@@ -174,12 +174,12 @@ TEST_F(GameBoardTest, AnOrdinaryLevelKeepsTheBoardAndTheStartPlaceDiffersInRowAn
 TEST_F(GameBoardTest, ClearingTakesEveryTileOffAndZeroesTheCounters)
 {
     startPlaying();
-    const auto tiles = screen->tilesMatrix();
+    const auto tiles = boardTiles();
     screen->clearTilesMatrix();
-    EXPECT_TRUE(screen->tilesMatrix().empty());
+    EXPECT_TRUE(boardTiles().empty());
     for (const auto& tile : tiles) EXPECT_EQ(tile->superview(), nullptr);
-    for (const int count : screen->tilesCounter()) EXPECT_EQ(count, 0);
-    EXPECT_EQ(screen->tilesCounter().size(), static_cast<std::size_t>(Util::getTileCounterArrSize()));
+    for (const int count : screen->round().tilesCounter()) EXPECT_EQ(count, 0);
+    EXPECT_EQ(screen->round().tilesCounter().size(), static_cast<std::size_t>(Util::getTileCounterArrSize()));
 }
 
 } // namespace

@@ -47,20 +47,20 @@ TEST_P(GameClockRunTest, TheClockLosesATenthPerTickWarnsNineTimesAndEndsOneTickA
     startPlaying();
     const double clockStart = now() - 0.001;
     runTicks(c.lastWhole);
-    EXPECT_EQ(screen->remainingTime(), afterTicks(c.lastWhole));
-    EXPECT_GT(screen->remainingTime(), 10.0);
+    EXPECT_EQ(screen->round().remainingTime(), afterTicks(c.lastWhole));
+    EXPECT_GT(screen->round().remainingTime(), 10.0);
     EXPECT_EQ(screen->timeLabel()->text(), shown("00:10"));
     EXPECT_EQ(screen->timeLabel()->textColor(), ui::Color::yellow());
     EXPECT_TRUE(menu().timesupSounds.empty());
 
     runTicks(1);
-    EXPECT_EQ(screen->remainingTime(), afterTicks(c.lastWhole + 1));
+    EXPECT_EQ(screen->round().remainingTime(), afterTicks(c.lastWhole + 1));
     EXPECT_EQ(screen->timeLabel()->text(), shown("00:09"));
     EXPECT_EQ(screen->timeLabel()->textColor(), ui::Color::red());
 
     runTicks(c.lastAbove - c.lastWhole - 1);
-    EXPECT_EQ(screen->remainingTime(), afterTicks(c.lastAbove));
-    EXPECT_GT(screen->remainingTime(), 0.0);
+    EXPECT_EQ(screen->round().remainingTime(), afterTicks(c.lastAbove));
+    EXPECT_GT(screen->round().remainingTime(), 0.0);
     EXPECT_EQ(screen->timeLabel()->text(), shown("00:00"));
     EXPECT_EQ(screen->timeLabel()->textColor(), ui::Color::red());
     EXPECT_TRUE(screen->gameoverView()->isHidden());
@@ -72,7 +72,7 @@ TEST_P(GameClockRunTest, TheClockLosesATenthPerTickWarnsNineTimesAndEndsOneTickA
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(menu().timesupSounds[i], expected[i], 1e-6);
 
     runTicks(1);
-    EXPECT_EQ(screen->remainingTime(), afterTicks(c.lastAbove + 1));
+    EXPECT_EQ(screen->round().remainingTime(), afterTicks(c.lastAbove + 1));
     EXPECT_FALSE(screen->gameoverView()->isHidden());
     EXPECT_EQ(screen->timeLabel()->text(), shown("00:00"));
     EXPECT_EQ(screen->timeLabel()->textColor(), ui::Color::yellow());
@@ -96,11 +96,11 @@ TEST_P(GameClueTest, TheClueStartsOnTheFirstTargetTileOnceTheTargetIsUpLongerTha
     useDevice(GetParam().device);
     startPlaying();
     runTicks(GetParam().clueTick - 1);
-    for (const auto& tile : screen->tilesMatrix()) EXPECT_FALSE(tile->isShowingClue());
+    for (const auto& tile : boardTiles()) EXPECT_FALSE(tile->isShowingClue());
     EXPECT_TRUE(menu().hintSounds.empty());
     runTicks(1);
     bool first = true;
-    for (const auto& tile : screen->tilesMatrix()) {
+    for (const auto& tile : boardTiles()) {
         EXPECT_EQ(tile->isShowingClue(), tile->toMatch() && first);
         if (tile->toMatch() && first) {
             first = false;
@@ -116,7 +116,7 @@ TEST_P(GameClueTest, TheClueStartsOnTheFirstTargetTileOnceTheTargetIsUpLongerTha
 
     // The next match stops it.
     dropOutlineAt(screen->matchCenterPoint());
-    for (const auto& tile : screen->tilesMatrix()) EXPECT_FALSE(tile->isShowingClue());
+    for (const auto& tile : boardTiles()) EXPECT_FALSE(tile->isShowingClue());
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceKinds, GameClueTest,
@@ -127,8 +127,8 @@ TEST_F(GameScreenTest, AfterAGrowthLevelTheClueStartsOneTickEarlier)
 {
     startPlaying();
     for (int i = 0; i < 5; ++i) playMatch(); // the fifth reaches the first growth level
-    ASSERT_EQ(screen->numTileCols(), 5);
-    EXPECT_EQ(screen->lastStartTime(), 0.1);
+    ASSERT_EQ(screen->round().boardSize(), 5);
+    EXPECT_EQ(screen->round().lastStartTime(), 0.1);
     runTicks(79);
     EXPECT_TRUE(menu().hintSounds.empty());
     runTicks(1);
@@ -147,18 +147,18 @@ TEST_F(GameScreenTest, NoClueStartsWithLessThanThreeSecondsLeftButOneStartedGoes
     runTicks(1);
     ASSERT_EQ(menu().hintSounds.size(), 1u);
     runTicks(20);
-    EXPECT_LT(screen->remainingTime(), 3);
+    EXPECT_LT(screen->round().remainingTime(), 3);
     EXPECT_EQ(menu().hintSounds.size(), 3u);
 }
 
 TEST_F(GameScreenTest, StartingTheClockWhileItRunsLeavesOneClock)
 {
     startPlaying();
-    const double before = screen->remainingTime();
+    const double before = screen->round().remainingTime();
     screen->beginPlaying();
     screen->resumeGame();
     runFor(1.001);
-    EXPECT_NEAR(screen->remainingTime(), before - 1.0, 1e-9);
+    EXPECT_NEAR(screen->round().remainingTime(), before - 1.0, 1e-9);
 }
 
 TEST_F(GameScreenTest, ReplayAfterASlowLastTargetSoundsTheClueOnceOnTheOldBoard)
@@ -169,11 +169,11 @@ TEST_F(GameScreenTest, ReplayAfterASlowLastTargetSoundsTheClueOnceOnTheOldBoard)
     runTicks(1);
     ASSERT_FALSE(screen->gameoverView()->isHidden());
     screen->setLastStartTime(8.5);
-    const auto oldBoard = screen->tilesMatrix();
+    const auto oldBoard = boardTiles();
     const std::size_t hintsBefore = menu().hintSounds.size();
     screen->replayBtnClicked();
     EXPECT_EQ(menu().hintSounds.size(), hintsBefore + 1);
-    EXPECT_NE(screen->tilesMatrix(), oldBoard);
+    EXPECT_NE(boardTiles(), oldBoard);
     for (const auto& tile : oldBoard) EXPECT_FALSE(tile->isShowingClue());
     runFor(3);
     EXPECT_EQ(menu().hintSounds.size(), hintsBefore + 1);

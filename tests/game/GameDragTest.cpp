@@ -27,13 +27,12 @@ TEST(MatchPointsTest, PointsFallWithTheTicksTheTargetWasUp)
     const PointsRow rows[] = {{0, 2250, 3000},  {14, 2250, 3000}, {15, 2150, 2900}, {16, 2123, 2871},
                               {40, 1478, 2174}, {80, 403, 1015},  {95, 0, 580},     {96, 100, 551},
                               {115, 100, 0},    {116, 100, 100},  {300, 100, 100}};
+    const auto& phone = game::GameParameters::of(game::DeviceKind::Phone);
+    const auto& tablet = game::GameParameters::of(game::DeviceKind::Tablet);
     for (const auto& row : rows) {
-        ui::installDeviceProfile(*ui::DeviceProfile::named("phone"));
-        EXPECT_EQ(game::matchPoints(afterTicks(row.ticks), 1.0), row.phone) << row.ticks << " ticks on a phone";
-        ui::installDeviceProfile(*ui::DeviceProfile::named("tablet"));
-        EXPECT_EQ(game::matchPoints(afterTicks(row.ticks), 1.0), row.tablet) << row.ticks << " ticks on a tablet";
+        EXPECT_EQ(game::matchPoints(phone, afterTicks(row.ticks), 1.0), row.phone) << row.ticks << " ticks on a phone";
+        EXPECT_EQ(game::matchPoints(tablet, afterTicks(row.ticks), 1.0), row.tablet) << row.ticks << " ticks on a tablet";
     }
-    ui::installDeviceProfile(ui::DeviceProfile::defaultProfile());
 }
 
 TEST(MatchPointsTest, TheThemesFactorScalesTheQuickAndTheSlowPoints)
@@ -43,15 +42,14 @@ TEST(MatchPointsTest, TheThemesFactorScalesTheQuickAndTheSlowPoints)
         int phoneQuick, tabletQuick, slow;
     };
     const Row rows[] = {{1.0, 2250, 3000, 100}, {1.05, 2362, 3150, 105}, {1.1, 2475, 3300, 110}, {1.075, 2418, 3225, 107}};
+    const auto& tall = game::GameParameters::of(game::DeviceKind::TallPhone);
+    const auto& tablet = game::GameParameters::of(game::DeviceKind::Tablet);
     for (const auto& row : rows) {
-        ui::installDeviceProfile(*ui::DeviceProfile::named("tall"));
-        EXPECT_EQ(game::matchPoints(afterTicks(10), row.factor), row.phoneQuick) << row.factor;
-        EXPECT_EQ(game::matchPoints(afterTicks(96), row.factor), row.slow) << row.factor;
-        ui::installDeviceProfile(*ui::DeviceProfile::named("tablet"));
-        EXPECT_EQ(game::matchPoints(afterTicks(10), row.factor), row.tabletQuick) << row.factor;
-        EXPECT_EQ(game::matchPoints(afterTicks(116), row.factor), row.slow) << row.factor;
+        EXPECT_EQ(game::matchPoints(tall, afterTicks(10), row.factor), row.phoneQuick) << row.factor;
+        EXPECT_EQ(game::matchPoints(tall, afterTicks(96), row.factor), row.slow) << row.factor;
+        EXPECT_EQ(game::matchPoints(tablet, afterTicks(10), row.factor), row.tabletQuick) << row.factor;
+        EXPECT_EQ(game::matchPoints(tablet, afterTicks(116), row.factor), row.slow) << row.factor;
     }
-    ui::installDeviceProfile(ui::DeviceProfile::defaultProfile());
 }
 
 TEST(MatchPointsTest, TheBandEdgesFallOnTheClocksSums)
@@ -81,14 +79,14 @@ TEST_F(GameDragTest, AMatchScoresByTheTicksOnTheScreenOfEachDeviceKind)
             useDevice(device);
             startPlaying();
             runTicks(row.ticks);
-            EXPECT_EQ(screen->lastStartTime(), afterTicks(row.ticks));
+            EXPECT_EQ(screen->round().lastStartTime(), afterTicks(row.ticks));
             dropOutlineAt(screen->matchCenterPoint());
             const int points = Util::isIPad() ? row.tablet : row.phone;
-            EXPECT_EQ(screen->score(), points);
+            EXPECT_EQ(screen->round().score(), points);
             EXPECT_EQ(screen->scoreLabel()->text(), (std::string(9 - std::to_string(points).size(), '0') + std::to_string(points)));
             EXPECT_EQ(indicator(0).text(), std::to_string(points));
-            EXPECT_EQ(screen->numMatched(), 1);
-            EXPECT_EQ(screen->lastStartTime(), 0);
+            EXPECT_EQ(screen->round().numMatched(), 1);
+            EXPECT_EQ(screen->round().lastStartTime(), 0);
             EXPECT_FALSE(screen->timer()); // stopped for the spin
             screen->pauseGame();
             screen.reset();
@@ -103,17 +101,17 @@ TEST_F(GameDragTest, AMatchWithinFourSecondsExtendsTheRunAndALaterOneStartsANewR
     const auto mark = eventMark();
     matchAfter(0);
     EXPECT_EQ(eventsSince(mark), (std::vector<std::string>{"sound correct"}));
-    EXPECT_EQ(screen->currCombo(), 1);
+    EXPECT_EQ(screen->round().currCombo(), 1);
     EXPECT_EQ(indicator(0).text(), "2250");
     matchAfter(39);
-    EXPECT_EQ(screen->currCombo(), 2);
-    const int secondPoints = game::matchPoints(afterTicks(39), 1.0);
-    EXPECT_EQ(screen->score(), 2250 + 2 * secondPoints);
+    EXPECT_EQ(screen->round().currCombo(), 2);
+    const int secondPoints = game::matchPoints(game::GameParameters::current(), afterTicks(39), 1.0);
+    EXPECT_EQ(screen->round().score(), 2250 + 2 * secondPoints);
     EXPECT_EQ(indicator(1).text(), std::to_string(secondPoints) + " x2");
     matchAfter(40);
-    EXPECT_EQ(screen->currCombo(), 1);
-    EXPECT_EQ(screen->maxCombo(), 2);
-    EXPECT_EQ(screen->score(), 2250 + 2 * secondPoints + game::matchPoints(afterTicks(40), 1.0));
+    EXPECT_EQ(screen->round().currCombo(), 1);
+    EXPECT_EQ(screen->round().maxCombo(), 2);
+    EXPECT_EQ(screen->round().score(), 2250 + 2 * secondPoints + game::matchPoints(game::GameParameters::current(), afterTicks(40), 1.0));
 }
 
 TEST_F(GameDragTest, TheRunStopsGrowingAtTheLargestComboAndTheRingOfLabelsComesRound)
@@ -121,12 +119,12 @@ TEST_F(GameDragTest, TheRunStopsGrowingAtTheLargestComboAndTheRingOfLabelsComesR
     useDevice("phone");
     startPlaying();
     for (int match = 1; match <= 7; ++match) matchAfter(0);
-    EXPECT_EQ(screen->currCombo(), 7);
+    EXPECT_EQ(screen->round().currCombo(), 7);
     EXPECT_EQ(screen->scoreIdx(), 0);
-    const int before = screen->score();
+    const int before = screen->round().score();
     dropOutlineAt(screen->matchCenterPoint()); // the eighth quick match in a row
-    EXPECT_EQ(screen->currCombo(), 7);
-    EXPECT_EQ(screen->score(), before + 7 * 2250);
+    EXPECT_EQ(screen->round().currCombo(), 7);
+    EXPECT_EQ(screen->round().score(), before + 7 * 2250);
     EXPECT_EQ(indicator(0).text(), "2250 x7"); // the first label again
     EXPECT_EQ(screen->scoreIdx(), 1);
     EXPECT_EQ(screen->scoreIndicators().size(), 7u);
@@ -151,19 +149,19 @@ TEST_F(GameDragTest, ASlowMatchAfterARunOfFiveKeepsTheRunAndAMissEndsItWithTheWr
 {
     startPlaying();
     for (int i = 0; i < 5; ++i) matchAfter(0);
-    EXPECT_EQ(screen->currCombo(), 5);
-    EXPECT_EQ(screen->maxCombo(), 0); // a run is recorded when it ends
+    EXPECT_EQ(screen->round().currCombo(), 5);
+    EXPECT_EQ(screen->round().maxCombo(), 0); // a run is recorded when it ends
     matchAfter(41);
-    EXPECT_EQ(screen->currCombo(), 1);
-    EXPECT_EQ(screen->maxCombo(), 5);
+    EXPECT_EQ(screen->round().currCombo(), 1);
+    EXPECT_EQ(screen->round().maxCombo(), 5);
 
     matchAfter(0);
     matchAfter(0);
     const auto mark = eventMark();
-    tapAt(screen->tilesMatrix().front()->center()); // a tap on a tile is a miss
+    tapAt(boardTiles().front()->center()); // a tap on a tile is a miss
     EXPECT_EQ(eventsSince(mark), (std::vector<std::string>{"sound wrong"}));
-    EXPECT_EQ(screen->currCombo(), 0);
-    EXPECT_EQ(screen->maxCombo(), 5);
+    EXPECT_EQ(screen->round().currCombo(), 0);
+    EXPECT_EQ(screen->round().maxCombo(), 5);
 }
 
 TEST_F(GameDragTest, ReplayCarriesTheRunAndTheRingIntoTheNextGame)
@@ -177,8 +175,8 @@ TEST_F(GameDragTest, ReplayCarriesTheRunAndTheRingIntoTheNextGame)
     screen->replayBtnClicked();
     runFor(kStartToClock + 0.001);
     dropOutlineAt(screen->matchCenterPoint());
-    EXPECT_EQ(screen->currCombo(), 5);
-    EXPECT_EQ(screen->score(), 5 * 2250);
+    EXPECT_EQ(screen->round().currCombo(), 5);
+    EXPECT_EQ(screen->round().score(), 5 * 2250);
     EXPECT_EQ(screen->scoreIdx(), 5);
 }
 
@@ -190,11 +188,11 @@ TEST_F(GameDragTest, ADropWithinSixTenthsOfATileSnapsOntoTheTargetAndAFartherOne
     const ui::Point tooFar{target.x + reach + 0.5f, target.y};
     dropOutlineAt(tooFar);
     EXPECT_EQ(outlineCenter(), tooFar);
-    EXPECT_EQ(screen->score(), 0);
+    EXPECT_EQ(screen->round().score(), 0);
     EXPECT_TRUE(screen->timer());
     dropOutlineAt({target.x + reach, target.y});
     EXPECT_EQ(outlineCenter(), target);
-    EXPECT_EQ(screen->score(), 2250);
+    EXPECT_EQ(screen->round().score(), 2250);
 }
 
 TEST_F(GameDragTest, TheOutlineJumpsUnderTheFingerAndFollowsIt)
@@ -227,7 +225,7 @@ TEST_F(GameDragTest, ATouchThatBeganBeforeTheClockRanIsAMissAndLeavesTheOutline)
     window->touchEnded(screen->matchCenterPoint());
     EXPECT_EQ(outlineCenter(), start);
     EXPECT_EQ(eventsSince(mark), (std::vector<std::string>{"sound wrong"}));
-    EXPECT_EQ(screen->score(), 0);
+    EXPECT_EQ(screen->round().score(), 0);
 }
 
 TEST_F(GameDragTest, TouchesCountNeitherDuringTheSpinNorWhilePaused)
@@ -235,15 +233,15 @@ TEST_F(GameDragTest, TouchesCountNeitherDuringTheSpinNorWhilePaused)
     startPlaying();
     dropOutlineAt(screen->matchCenterPoint());
     const auto mark = eventMark();
-    tapAt(screen->tilesMatrix().front()->center());
+    tapAt(boardTiles().front()->center());
     EXPECT_TRUE(eventsSince(mark).empty());
     runFor(1.0005);
     screen->pauseGame();
-    tapAt(screen->tilesMatrix().front()->center());
+    tapAt(boardTiles().front()->center());
     screen->selectionNotMatch();
     screen->selectionMatched();
     EXPECT_TRUE(eventsSince(mark).empty());
-    EXPECT_EQ(screen->numMatched(), 1);
+    EXPECT_EQ(screen->round().numMatched(), 1);
 }
 
 } // namespace

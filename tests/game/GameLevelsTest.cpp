@@ -35,33 +35,33 @@ TEST_P(GameGrowthTest, GrowthLevelsComeFurtherApartAndDealLargerBoardsUpToTheLar
     const auto& growths = GetParam().growths;
     for (int match = 1; match <= growths.back().match; ++match) {
         SCOPED_TRACE("match " + std::to_string(match));
-        const auto board = screen->tilesMatrix();
-        const double timeBefore = screen->remainingTime();
+        const auto board = boardTiles();
+        const double timeBefore = screen->round().remainingTime();
         dropOutlineAt(screen->matchCenterPoint());
         runFor(1.0005);
         EXPECT_EQ(screen->levelLabel()->text(), std::to_string(match + 1));
         if (match != growths[next].match) {
-            EXPECT_EQ(screen->tilesMatrix(), board);
+            EXPECT_EQ(boardTiles(), board);
             ASSERT_TRUE(screen->timer());
             continue;
         }
         // The growth level: time added, the extension label, the board fading; a second later
         // the new board, then the clock.
         const Growth& g = growths[next++];
-        EXPECT_EQ(screen->remainingTime(), std::ceil(std::floor(timeBefore) * 0.1) + timeBefore);
+        EXPECT_EQ(screen->round().remainingTime(), std::ceil(std::floor(timeBefore) * 0.1) + timeBefore);
         EXPECT_GT(screen->timeExtLabel()->presentationAlpha(), 0.5f);
         EXPECT_FALSE(screen->timer());
-        EXPECT_EQ(screen->tilesMatrix(), board);
+        EXPECT_EQ(boardTiles(), board);
         for (const auto& tile : board) EXPECT_EQ(tile->alpha(), 0);
         runFor(1.0);
         ASSERT_TRUE(screen->timer());
-        EXPECT_EQ(screen->numTileCols(), g.columns);
+        EXPECT_EQ(screen->round().boardSize(), g.columns);
         EXPECT_EQ(screen->tileSize(), g.tenths * 0.1);
-        EXPECT_EQ(screen->tilesMatrix().size(), static_cast<std::size_t>(g.columns * g.columns));
-        EXPECT_EQ(screen->nextTimeExt() - (match), (match - lastGrowth) + 1);
+        EXPECT_EQ(boardTiles().size(), static_cast<std::size_t>(g.columns * g.columns));
+        EXPECT_EQ(screen->round().nextTimeExt() - (match), (match - lastGrowth) + 1);
         lastGrowth = match;
         std::map<int, int> perIcon;
-        for (const auto& tile : screen->tilesMatrix()) ++perIcon[tile->imgIdx()];
+        for (const auto& tile : boardTiles()) ++perIcon[tile->imgIdx()];
         for (const auto& [icon, count] : perIcon) EXPECT_LE(count, std::min(g.columns - 3, maxPerIcon)) << icon;
         for (const auto& tile : board) EXPECT_EQ(tile->superview(), nullptr);
     }
@@ -87,17 +87,15 @@ protected:
     }
 };
 
-TEST_F(GameLevelsTest, TimeAddedIsATenthOfTheWholeSecondsRoundedUp)
+// The round's table of added time is in RoundTest; here the screen's part: the time shown,
+// the log line and the warning colour that stays.
+TEST_F(GameLevelsTest, TheTimeAddedIsLoggedAndShown)
 {
     struct Case {
         double left, added;
         const char* log;
     };
-    const Case cases[] = {{45.3, 5, "Adding extra time 5.00"},
-                          {50.9, 5, "Adding extra time 5.00"},
-                          {51.0, 6, "Adding extra time 6.00"},
-                          {0.4, 0, "Adding extra time 0.00"},
-                          {9.5, 1, "Adding extra time 1.00"}};
+    const Case cases[] = {{51.0, 6, "Adding extra time 6.00"}, {9.5, 1, "Adding extra time 1.00"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.left);
         playToTheFirstGrowth();
@@ -105,7 +103,8 @@ TEST_F(GameLevelsTest, TimeAddedIsATenthOfTheWholeSecondsRoundedUp)
         logged.clear();
         dropOutlineAt(screen->matchCenterPoint());
         runFor(1.0005);
-        EXPECT_EQ(screen->remainingTime(), c.added + c.left);
+        EXPECT_EQ(screen->round().remainingTime(), c.added + c.left);
+        EXPECT_EQ(screen->timeLabel()->text(), c.left < 10 ? "00:10" : "00:57");
         EXPECT_EQ(timesLogged(c.log), 1);
         if (c.left < 10) {
             EXPECT_EQ(screen->timeLabel()->textColor(), ui::Color::red()); // stays red above 10
@@ -119,19 +118,19 @@ TEST_F(GameLevelsTest, TimeAddedIsATenthOfTheWholeSecondsRoundedUp)
 TEST_F(GameLevelsTest, AGrowthLevelReachedWhilePausedAddsNothingButStillRebuildsTheBoard)
 {
     playToTheFirstGrowth();
-    const double left = screen->remainingTime();
+    const double left = screen->round().remainingTime();
     dropOutlineAt(screen->matchCenterPoint());
     runFor(0.5);
     screen->pauseGame(); // during the spin
     runFor(0.5005);
-    EXPECT_EQ(screen->remainingTime(), left);
+    EXPECT_EQ(screen->round().remainingTime(), left);
     EXPECT_EQ(screen->timeExtLabel()->alpha(), 0);
     EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
                             [](const std::string& line) { return line.starts_with("Adding extra time"); }),
               0);
     runFor(1.0);
-    EXPECT_EQ(screen->numTileCols(), 5);
-    EXPECT_EQ(screen->tilesMatrix().size(), 25u);
+    EXPECT_EQ(screen->round().boardSize(), 5);
+    EXPECT_EQ(boardTiles().size(), 25u);
     EXPECT_TRUE(screen->tileFrame()->superview());
     EXPECT_FALSE(screen->timer()); // waits for the resume
     screen->resumeGame();
@@ -143,12 +142,12 @@ TEST_F(GameLevelsTest, APauseDuringTheRebuildDealsTheNewBoardAndTheResumeStartsT
     playToTheFirstGrowth();
     dropOutlineAt(screen->matchCenterPoint());
     runFor(1.0005);
-    EXPECT_EQ(screen->numTileCols(), 5);
+    EXPECT_EQ(screen->round().boardSize(), 5);
     runFor(0.5);
     screen->pauseBtnClicked();
     ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
     runFor(1.0);
-    EXPECT_EQ(screen->tilesMatrix().size(), 25u);
+    EXPECT_EQ(boardTiles().size(), 25u);
     EXPECT_FALSE(screen->timer());
     ui::AlertView::visibleAlerts().back()->dismissWithClickedButtonIndex(1);
     EXPECT_TRUE(screen->timer());
@@ -160,9 +159,9 @@ TEST_F(GameLevelsTest, ThePhonesFirstGrowthDealsSixtyPointTilesAndTheNextTargetC
     useDevice("phone");
     playToTheFirstGrowth();
     dropOutlineAt(screen->matchCenterPoint());
-    EXPECT_EQ(screen->lastStartTime(), 0);
+    EXPECT_EQ(screen->round().lastStartTime(), 0);
     runFor(1.0005);
-    EXPECT_EQ(screen->lastStartTime(), 0.1); // the extension's time setter counted one tick
+    EXPECT_EQ(screen->round().lastStartTime(), 0.1); // the extension's time setter counted one tick
     runFor(1.0);
     EXPECT_EQ(screen->tileSize(), 60);
     EXPECT_EQ(screen->levelLabel()->text(), "6");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 #include "game/GameParameters.h"
 #include "platform/ui/Device.h"
@@ -43,6 +44,31 @@ TEST_F(GameParametersTest, EachDeviceKindHasItsValuesAskedAtEveryCall)
         EXPECT_EQ(Util::getTileShowSize(), p.showSize);
         // The first growth level is 5 everywhere.
         EXPECT_EQ(Util::getGameMinNumCols() + Util::getNextTimeExtension(), 5);
+    }
+}
+
+TEST_F(GameParametersTest, TheDevicesKindPicksItsRowAndTheNamedFunctionsAnswerFromIt)
+{
+    const game::DeviceKind kinds[] = {game::DeviceKind::Tablet, game::DeviceKind::TallPhone, game::DeviceKind::Phone};
+    for (std::size_t i = 0; i < std::size(kByDevice); ++i) {
+        const auto& p = kByDevice[i];
+        SCOPED_TRACE(p.profile);
+        ui::installDeviceProfile(*ui::DeviceProfile::named(p.profile));
+        EXPECT_EQ(game::currentDeviceKind(), kinds[i]);
+        const auto& row = game::GameParameters::of(kinds[i]);
+        EXPECT_EQ(&game::GameParameters::current(), &row);
+        EXPECT_EQ(row.kind, kinds[i]);
+        EXPECT_EQ(row.leftOffset, p.leftOffset);
+        EXPECT_EQ(row.topOffset, p.topOffset);
+        EXPECT_EQ(row.tileCounterArrSize, p.tileCounters);
+        EXPECT_EQ(row.minNumCols, p.minCols);
+        EXPECT_EQ(row.maxNumCols, p.maxCols);
+        EXPECT_EQ(row.playTime, p.playTime);
+        EXPECT_EQ(row.showClueDelay, p.clueDelay);
+        EXPECT_EQ(row.nextTimeExtension, p.timeExtension);
+        EXPECT_EQ(row.maxCombo, p.maxCombo);
+        EXPECT_EQ(row.maxScore, p.maxScore);
+        EXPECT_EQ(row.tileShowSize, p.showSize);
     }
 }
 

@@ -35,9 +35,9 @@ TEST_F(GamePauseTest, ThePauseButtonStopsTheClockAndAsksToResumeOrGoToTheMenu)
     screen->pauseBtnClicked(); // already paused: no second alert
     EXPECT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
 
-    const double left = screen->remainingTime();
+    const double left = screen->round().remainingTime();
     runFor(5);
-    EXPECT_EQ(screen->remainingTime(), left);
+    EXPECT_EQ(screen->round().remainingTime(), left);
     alert->dismissWithClickedButtonIndex(1);
     EXPECT_FALSE(screen->paused());
     EXPECT_TRUE(screen->timer());
@@ -69,7 +69,7 @@ TEST_F(GamePauseTest, TheClueStopsWithThePause)
     runTicks(81);
     ASSERT_EQ(menu().hintSounds.size(), 1u);
     screen->pauseGame();
-    for (const auto& tile : screen->tilesMatrix()) EXPECT_FALSE(tile->isShowingClue());
+    for (const auto& tile : boardTiles()) EXPECT_FALSE(tile->isShowingClue());
     runFor(3);
     EXPECT_EQ(menu().hintSounds.size(), 1u);
 }
@@ -127,16 +127,16 @@ TEST_F(GameOverTest, TheRecordIsUpdatedAndSavedBeforeThePost)
         runTicks(i == 3 ? 45 : 0); // a run of three ended by a slow match
         playMatch();
     }
-    EXPECT_EQ(screen->maxCombo(), 3);
+    EXPECT_EQ(screen->round().maxCombo(), 3);
     const auto mark = eventMark();
     endGameWithScore(0);
-    const int score = screen->score();
+    const int score = screen->round().score();
     const std::string best = game::texts::withNumber("SocialDistroBestScoreMsg", score);
     EXPECT_EQ(eventsSince(mark), (std::vector<std::string>{"save " + std::to_string(score) + "|4|14|3", "post " + best}));
     EXPECT_EQ(message(), fnd::localized("NewBestScoreMsg"));
     EXPECT_FALSE(screen->timer());
     EXPECT_TRUE(screen->pauseBtn()->isHidden());
-    for (const auto& tile : screen->tilesMatrix()) EXPECT_EQ(tile->alpha(), tile->toMatch() ? 1.0f : 0.0f);
+    for (const auto& tile : boardTiles()) EXPECT_EQ(tile->alpha(), tile->toMatch() ? 1.0f : 0.0f);
     EXPECT_EQ(screen->view()->subviews().back(), screen->gameoverView());
 }
 

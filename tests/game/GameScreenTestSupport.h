@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "game/GameParameters.h"
+#include "game/GameTile.h"
 #include "game/MainViewController.h"
 #include "game/TileFrame.h"
 #include "platform/foundation/Bundle.h"
@@ -128,7 +130,7 @@ protected:
         const auto width = static_cast<float>(Util::getFrameWidth()), height = static_cast<float>(Util::getFrameHeight());
         window = std::make_shared<ui::Window>(ui::Rect{0, 0, width, height});
         window->makeKeyAndVisible();
-        screen = std::make_shared<game::MainViewController>(layoutName());
+        screen = std::make_shared<game::MainViewController>(layoutName(), game::GameParameters::current());
         const auto view = screen->view();
         view->setFrame({0, 0, width, height});
         window->addSubview(view);
@@ -153,6 +155,20 @@ protected:
     void runTicks(int ticks) { runFor(ticks * 0.1); }
 
     ui::Point outlineCenter() const { return screen->tileFrame()->center(); }
+
+    // The board's tiles among the screen's subviews, row by row, as the driver's tree lists
+    // them (the preview's copies are its own subviews).
+    std::vector<std::shared_ptr<game::GameTile>> boardTiles() const
+    {
+        std::vector<std::shared_ptr<game::GameTile>> tiles;
+        for (const auto& view : screen->view()->subviews())
+            if (auto tile = std::dynamic_pointer_cast<game::GameTile>(view)) tiles.push_back(tile);
+        std::sort(tiles.begin(), tiles.end(), [](const auto& a, const auto& b) {
+            const ui::Point pa = a->center(), pb = b->center();
+            return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
+        });
+        return tiles;
+    }
 
     // A finger that lands on the outline's centre, moves to `to` and lifts there.
     void dropOutlineAt(ui::Point to)

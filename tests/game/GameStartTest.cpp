@@ -36,19 +36,19 @@ TEST_P(GameStartTest, ANewGameDealsTheFirstBoardAndStartsTheClockAfterReadyAndGo
     makeScreen();
     EXPECT_TRUE(screen->paused());
     EXPECT_TRUE(screen->pauseBtn()->isHidden());
-    EXPECT_TRUE(screen->tilesMatrix().empty());
+    EXPECT_TRUE(boardTiles().empty());
     EXPECT_EQ(screen->timeLabel()->text(), game::texts::withText("TimeLabelFormat", c.time));
 
     const double start = now();
     screen->activateTouch();
     EXPECT_FALSE(screen->paused());
     EXPECT_FALSE(screen->pauseBtn()->isHidden());
-    EXPECT_EQ(screen->numTileCols(), c.columns);
+    EXPECT_EQ(screen->round().boardSize(), c.columns);
     EXPECT_EQ(screen->tileSize(), c.tileSize);
-    EXPECT_EQ(screen->tilesMatrix().size(), static_cast<std::size_t>(c.columns * c.columns));
+    EXPECT_EQ(boardTiles().size(), static_cast<std::size_t>(c.columns * c.columns));
     EXPECT_EQ(screen->levelLabel()->text(), "1");
     EXPECT_EQ(screen->scoreLabel()->text(), "000000000");
-    EXPECT_EQ(screen->remainingTime(), Util::getGamePlayTime());
+    EXPECT_EQ(screen->round().remainingTime(), Util::getGamePlayTime());
     EXPECT_EQ(screen->timeLabel()->textColor(), ui::Color::yellow());
 
     runFor(0.499);
@@ -156,10 +156,10 @@ TEST_F(GameScreenTest, ThemeIsReadAtTheLoadAndHoldsForEveryGameOfTheVisit)
     menu().themeFactor = 1.1;
     startPlaying();
     EXPECT_EQ(screen->baseImgName(), "sports");
-    EXPECT_EQ(screen->themeMult(), 1.05);
-    for (const auto& tile : screen->tilesMatrix()) EXPECT_EQ(tile->imgName(), "sports");
+    EXPECT_EQ(screen->round().themeFactor(), 1.05);
+    for (const auto& tile : boardTiles()) EXPECT_EQ(tile->imgName(), "sports");
     screen->replayBtnClicked();
-    for (const auto& tile : screen->tilesMatrix()) EXPECT_EQ(tile->imgName(), "sports");
+    for (const auto& tile : boardTiles()) EXPECT_EQ(tile->imgName(), "sports");
 }
 
 TEST_F(GameScreenTest, AThemeTooSmallForTheBoardsFailsClearlyAtTheLoad)

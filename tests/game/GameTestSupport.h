@@ -47,19 +47,21 @@ public:
         note("sound timesup");
     }
 
-    std::int32_t bestScore() const override { return best; }
-    void setBestScore(std::int32_t value) override { best = value; }
-    std::int32_t maxCombo() const override { return combo; }
-    void setMaxCombo(std::int32_t value) override { combo = value; }
-    std::int32_t numMatched() const override { return matched; }
-    void setNumMatched(std::int32_t value) override { matched = value; }
-    std::int32_t totalPlayCount() const override { return played; }
-    void setTotalPlayCount(std::int32_t value) override { played = value; }
-    void saveApplicationSettings() override
+    // The menu's rule, noting the record as it is saved.
+    RecordUpdate recordFinishedGame(const game::GameResult& result) override
     {
+        RecordUpdate update{best, best, 0};
+        best = std::max(best, result.score);
+        combo = std::max(combo, result.bestRun);
+        matched += result.matches;
+        played += 1;
         note("save " + std::to_string(best) + "|" + std::to_string(played) + "|" + std::to_string(matched) + "|" +
              std::to_string(combo));
+        update.bestScore = best;
+        update.gamesFinished = played;
+        return update;
     }
+    std::int32_t maxCombo() const { return combo; }
 
     std::int32_t loadTime() const override { return loaded; }
     std::int32_t playTimeInterval() const override { return interval; }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "game/GameResult.h"
 #include "platform/foundation/UserDefaults.h"
 #include "screens/PlayerRecord.h"
 #include "screens/RootViewController.h"
@@ -137,6 +138,34 @@ TEST_F(PlayerRecordTest, SaveWritesTheFileAtOnceAndOnlyWhenAsked)
     menu->saveApplicationSettings();
     reopenDefaults(); // as after a kill right after the save
     EXPECT_EQ(storedText(), "1|1520|37|884|12");
+}
+
+TEST_F(PlayerRecordTest, AFinishedGameKeepsTheHigherScoreAndRunAddsItsMatchesCountsItAndIsStored)
+{
+    struct Case {
+        const char* before;
+        game::GameResult result;
+        const char* after;
+        std::int32_t previousBest;
+    };
+    const Case cases[] = {
+        {"1|0|0|0|0", {500, 2, 9}, "1|500|1|9|2", 0},        // a first score
+        {"0|900|17|611|5", {1200, 4, 30}, "0|1200|18|641|5", 900},
+        {"1|900|17|611|5", {900, 6, 0}, "1|900|18|611|6", 900}, // equal is no higher
+        {"1|900|17|611|5", {10, 0, 1}, "1|900|18|612|5", 900},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        storeText(c.before);
+        auto menu = loadMenu();
+        const auto update = menu->recordFinishedGame(c.result);
+        reopenDefaults(); // stored before it answers
+        EXPECT_EQ(storedText(), c.after);
+        const auto record = PlayerRecord::fromText(c.after);
+        EXPECT_EQ(update.previousBest, c.previousBest);
+        EXPECT_EQ(update.bestScore, record->bestScore);
+        EXPECT_EQ(update.gamesFinished, record->totalPlayCount);
+    }
 }
 
 } // namespace
