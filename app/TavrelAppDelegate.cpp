@@ -57,30 +57,36 @@ std::shared_ptr<TavrelAppDelegate> TavrelAppDelegate::shared()
     return ui::Application::shared().delegateAs<TavrelAppDelegate>();
 }
 
-std::shared_ptr<game::GameShell> TavrelAppDelegate::gameShell() const { return rootVC_; }
-
 void TavrelAppDelegate::loadMainLayout()
 {
     ui::Binder binder;
     binder.outlet("window", window_);
     ui::loadLayout(Util::getNibName(Util::isIPhone5() ? "MainWindow-568h" : "MainWindow"), binder);
     rootVC_ = std::make_shared<screens::RootViewController>();
+    // The menu owns its screens and the delegate outlives the menu: the screens' links are weak.
+    const std::weak_ptr<screens::RootViewController> menu = rootVC_;
+    const std::weak_ptr<game::Posting> posting = weak_from_this();
     // The device kind holds for the whole run.
-    rootVC_->setScreenFactory(screens::ScreenId::Game, [parameters = game::GameParameters::current()](
+    rootVC_->setScreenFactory(screens::ScreenId::Game, [parameters = game::GameParameters::current(), menu, posting](
                                                            const std::string& layoutName) {
-        return std::make_shared<game::MainViewController>(layoutName, parameters);
+        return std::make_shared<game::MainViewController>(
+            layoutName, parameters, game::GameCollaborators::of(menu.lock(), posting.lock()));
     });
-    rootVC_->setScreenFactory(screens::ScreenId::Help, [](const std::string& layoutName) {
-        return std::make_shared<screens::HelpViewController>(layoutName);
+    rootVC_->setScreenFactory(screens::ScreenId::Help, [menu](const std::string& layoutName) {
+        return std::make_shared<screens::HelpViewController>(layoutName, menu);
     });
-    rootVC_->setScreenFactory(screens::ScreenId::Awards, [](const std::string& layoutName) {
-        return std::make_shared<screens::AwardsViewController>(layoutName);
+    const std::weak_ptr<TavrelAppDelegate> self = weak_from_this();
+    rootVC_->setScreenFactory(screens::ScreenId::Awards, [menu, self](const std::string& layoutName) {
+        return std::make_shared<screens::AwardsViewController>(layoutName, menu, [self] {
+            const auto delegate = self.lock();
+            return delegate ? delegate->getLastPostTime() : 0;
+        });
     });
-    rootVC_->setScreenFactory(screens::ScreenId::Select, [](const std::string& layoutName) {
-        return std::make_shared<screens::SelectViewController>(layoutName);
+    rootVC_->setScreenFactory(screens::ScreenId::Select, [menu](const std::string& layoutName) {
+        return std::make_shared<screens::SelectViewController>(layoutName, menu);
     });
-    rootVC_->setScreenFactory(screens::ScreenId::Scores, [](const std::string& layoutName) {
-        return std::make_shared<screens::ScoresViewController>(layoutName);
+    rootVC_->setScreenFactory(screens::ScreenId::Scores, [menu](const std::string& layoutName) {
+        return std::make_shared<screens::ScoresViewController>(layoutName, menu);
     });
 }
 
@@ -102,6 +108,7 @@ bool TavrelAppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui
     appFinder_ = kit::AppFinder::create(screen, tablet ? ui::Point{80, 40} : ui::Point{10, 5}, kFinderInternalAppName,
                                         kFinderNagCount);
     if (tablet) appFinder_->setTransform(ui::Transform::makeScale(2, 2));
+    rootVC_->setAppFinder(appFinder_);
 
     // The menu's set-up runs as its view loads: record, sounds, ads, finder, login button,
     // attract sounds.

@@ -6,9 +6,8 @@
 #include <string>
 
 #include "app/ReminderList.h"
-#include "game/GameShell.h"
+#include "game/ShellServices.h"
 #include "platform/ui/ApplicationDelegate.h"
-#include "screens/ShellAccess.h"
 
 namespace kit {
 class AppFinder;
@@ -23,14 +22,12 @@ class Window;
 
 namespace app {
 
-// The application delegate: conducts the launch and routes what the platform delivers. The
-// game and the screens reach the shell through it: its menu controller `rootVC` and its own
-// operations.
+// The application delegate: conducts the launch and routes what the platform delivers. It
+// makes the menu controller `rootVC` and gives each screen the menu's services and its own
+// posting and full-edition operations as the menu makes the screen. Held by a shared pointer.
 class TavrelAppDelegate : public ui::ApplicationDelegate,
-                          public screens::RootViewControllerProvider,
-                          public screens::AppFinderProvider,
-                          public game::GameShellProvider,
-                          public screens::LastPostTimeProvider {
+                          public game::Posting,
+                          public std::enable_shared_from_this<TavrelAppDelegate> {
 public:
     static constexpr const char* kClassName = "TavrelAppDelegate";
     // This edition's internal names: the rating solicitor's (support page) and the finder's.
@@ -60,10 +57,8 @@ public:
     void setWindow(std::shared_ptr<ui::Window> window) { window_ = std::move(window); }
     const std::shared_ptr<screens::RootViewController>& rootVC() const { return rootVC_; }
     void setRootVC(std::shared_ptr<screens::RootViewController> controller) { rootVC_ = std::move(controller); }
-    std::shared_ptr<screens::RootViewController> rootViewController() const override { return rootVC_; }
-    std::shared_ptr<game::GameShell> gameShell() const override;
     // The more-games finder made at launch; the menu adds it to its view.
-    std::shared_ptr<kit::AppFinder> appFinder() const override { return appFinder_; }
+    std::shared_ptr<kit::AppFinder> appFinder() const { return appFinder_; }
     void setAppFinder(std::shared_ptr<kit::AppFinder> finder) { appFinder_ = std::move(finder); }
 
     // Every arrival of the player (launch and return to the foreground): push registration,
@@ -74,7 +69,7 @@ public:
     // The user default "lastPostTime" read as a whole number of seconds since the reference
     // date (its leading digits); 0 when it was never stored. It is stored whenever a post is
     // sent.
-    std::int32_t getLastPostTime() const override;
+    std::int32_t getLastPostTime() const;
     void saveLastPostTime();
     // One of the three stock messages, at most once in six hours.
     void postToFacebookIfNecessary() override;

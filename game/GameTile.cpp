@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/GameShell.h"
 #include "platform/ui/Animation.h"
 #include "util/Util.h"
 
@@ -29,18 +28,20 @@ std::string iconName(const std::string& baseWord, int number)
 
 } // namespace
 
-std::shared_ptr<GameTile> GameTile::create(int id, std::string imgName, int imgIdx, double imgSize)
+std::shared_ptr<GameTile> GameTile::create(int id, std::string imgName, int imgIdx, double imgSize,
+                                           std::function<void()> playHint)
 {
-    std::shared_ptr<GameTile> tile(new GameTile(id, std::move(imgName), imgIdx, imgSize));
+    std::shared_ptr<GameTile> tile(new GameTile(id, std::move(imgName), imgIdx, imgSize, std::move(playHint)));
     tile->addImageViews(imgSize);
     return tile;
 }
 
-GameTile::GameTile(int id, std::string imgName, int imgIdx, double imgSize)
+GameTile::GameTile(int id, std::string imgName, int imgIdx, double imgSize, std::function<void()> playHint)
     : View(ui::Rect{0, 0, static_cast<float>(imgSize), static_cast<float>(imgSize)}),
       idx_(id),
       imgName_(std::move(imgName)),
-      imgIdx_(imgIdx)
+      imgIdx_(imgIdx),
+      playHint_(std::move(playHint))
 {
 }
 
@@ -95,7 +96,7 @@ void GameTile::showDisappear()
 void GameTile::makeLarger()
 {
     if (!showingClue_) return;
-    if (const auto gameShell = shell()) gameShell->playHintSound();
+    if (playHint_) playHint_();
     ui::animate(kPulseHalf, [this] { setTransform(ui::Transform::makeScale(kPulseScale, kPulseScale)); },
                 thenRun(&GameTile::makeSmaller));
 }

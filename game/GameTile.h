@@ -14,12 +14,14 @@ namespace game {
 // theme (base word and two-digit icon number: "sports07.png"). Its owner places it.
 //
 // The clue pulse grows the tile to 1.7 times its size over 0.5 s and back over 0.5 s, again
-// and again, with the hint sound (through the game's shell) at the start of every growth,
+// and again, with the hint sound (the function its maker gave) at the start of every growth,
 // until stopShowingClue or showDisappear.
 class GameTile : public ui::View {
 public:
-    // A quiet tile of frame (0, 0, size, size).
-    static std::shared_ptr<GameTile> create(int id, std::string imgName, int imgIdx, double imgSize);
+    // A quiet tile of frame (0, 0, size, size). `playHint` plays the hint sound of its clue; a
+    // tile without one pulses in silence.
+    static std::shared_ptr<GameTile> create(int id, std::string imgName, int imgIdx, double imgSize,
+                                            std::function<void()> playHint = {});
     ~GameTile() override;
 
     std::string className() const override { return "GameTile"; }
@@ -49,7 +51,7 @@ public:
     void describeForDriver(nlohmann::json& out) const override;
 
 private:
-    GameTile(int id, std::string imgName, int imgIdx, double imgSize);
+    GameTile(int id, std::string imgName, int imgIdx, double imgSize, std::function<void()> playHint);
     void addImageViews(double imgSize);
     void makeLarger();
     void makeSmaller();
@@ -61,6 +63,7 @@ private:
     bool toMatch_ = false;
     std::string imgName_;
     int imgIdx_;
+    std::function<void()> playHint_;
     bool showingClue_ = false;
     // Counts the pulses started, so a half of an ended pulse cannot join a new one.
     unsigned pulse_ = 0;

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "game/GameParameters.h"
-#include "game/GameShell.h"
 #include "game/GameTexts.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
@@ -33,11 +32,14 @@ void seedRandom() { ::srandom(static_cast<unsigned>(fnd::timeIntervalSinceRefere
 
 } // namespace
 
-MainViewController::MainViewController(std::string layoutName, const GameParameters& parameters)
+MainViewController::MainViewController(std::string layoutName, const GameParameters& parameters,
+                                       GameCollaborators collaborators)
     : ui::ViewController(std::move(layoutName)),
       params_(parameters),
+      shell_(std::move(collaborators)),
       round_(params_)
 {
+    if (!shell_.complete()) throw std::invalid_argument("the game screen needs every collaborator of the shell");
     scoreIndicators_.reserve(static_cast<std::size_t>(params_.maxCombo));
 }
 
@@ -87,9 +89,9 @@ void MainViewController::viewDidLoad()
     round_.setNumMatched(0);
 
     // The theme is read here only, so it holds for every game of this visit.
-    if (const auto menu = shell()) {
-        baseImgName_ = menu->baseThemeImgName();
-        round_.setTheme(menu->numThemeIcons(), menu->themeMultiplier());
+    if (const auto theme = shell_.theme.lock()) {
+        baseImgName_ = theme->baseThemeImgName();
+        round_.setTheme(theme->numThemeIcons(), theme->themeMultiplier());
     }
     checkThemeFillsBoards();
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameCollaborators.h"
 #include "game/GameParameters.h"
 #include "game/GameTile.h"
 #include "game/IVCCallback.h"
@@ -43,8 +44,7 @@ namespace game {
 // row and a column and time is added. The clock runs in steps of 0.1 s; when it reaches 0 the
 // game is over, the player record is updated and saved, and a social post may go out.
 //
-// The screen reaches the shell only through the application delegate (game::shell(),
-// game::appDelegate()). Every random number comes from random() in a fixed order: the icon
+// The screen reaches the shell only through the collaborators its factory gave it. Every random number comes from random() in a fixed order: the icon
 // deals with their redraws, the shape, the target place, the start place with its redraws,
 // the spin direction, the hint key at time-out and the game-over message's draw; random() is
 // seeded with the wall time in whole seconds at the load and at every game start.
@@ -61,9 +61,10 @@ public:
     static constexpr int kPromoAlertTag = 777;
 
     // --- State, set-up and start ----------------------------------------------------------
-    // The screen of that layout file for the device kind of those parameters; its view loads
-    // on first access.
-    MainViewController(std::string layoutName, const GameParameters& parameters);
+    // The screen of that layout file for the device kind of those parameters, with the shell's
+    // services it uses; its view loads on first access. Throws std::invalid_argument when a
+    // collaborator is missing.
+    MainViewController(std::string layoutName, const GameParameters& parameters, GameCollaborators collaborators);
     ~MainViewController() override;
 
     void registerBindings(ui::Binder& binder) override;
@@ -213,6 +214,7 @@ private:
     std::shared_ptr<MainViewController> self();
 
     const GameParameters params_;
+    const GameCollaborators shell_;
     Round round_;
     bool paused_ = true;
     std::shared_ptr<ui::Button> pauseBtn_;

@@ -17,7 +17,9 @@ void MainViewController::fillTilesMatrix()
 void MainViewController::addTileAtRow(int row, int col)
 {
     const BoardTile& drawn = round_.addTileAtRow(row, col);
-    auto tile = GameTile::create(drawn.id, baseImgName_, drawn.icon, tileSize_);
+    auto tile = GameTile::create(drawn.id, baseImgName_, drawn.icon, tileSize_, [sounds = shell_.sounds] {
+        if (const auto board = sounds.lock()) board->playHintSound();
+    });
     tilesMatrix_.push_back(tile);
     view()->addSubview(tile);
     const double left = params_.leftOffset, top = params_.topOffset;

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "game/GameParameters.h"
-#include "game/GameShell.h"
 #include "game/GameTexts.h"
 #include "game/MainViewController.h"
 #include "platform/foundation/Bundle.h"
@@ -57,7 +56,7 @@ void MainViewController::showClock(const ClockChange& change)
     if (change.warning) {
         timeLabel_->setTextColor(ui::Color::red());
         if (change.warningSecond && !paused_)
-            if (const auto menu = shell()) menu->playTimesupSound();
+            if (const auto sounds = shell_.sounds.lock()) sounds->playTimesupSound();
     }
 
     if (change.clueTile) {

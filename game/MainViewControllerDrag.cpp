@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "game/GameParameters.h"
-#include "game/GameShell.h"
 #include "game/MainViewController.h"
 #include "game/MatchPoints.h"
 #include "platform/ui/Animation.h"
@@ -62,7 +61,7 @@ void MainViewController::touchesEnded(const ui::Touch& touch)
 void MainViewController::selectionMatched()
 {
     if (paused_) return;
-    if (const auto menu = shell()) menu->playCorrectSound();
+    if (const auto sounds = shell_.sounds.lock()) sounds->playCorrectSound();
 
     const MatchOutcome outcome = round_.matched();
     setScore(outcome.score);
@@ -74,7 +73,7 @@ void MainViewController::selectionMatched()
 void MainViewController::selectionNotMatch()
 {
     if (paused_) return;
-    if (const auto menu = shell()) menu->playWrongSound();
+    if (const auto sounds = shell_.sounds.lock()) sounds->playWrongSound();
     round_.missed();
 }
 

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "game/GameShell.h"
 #include "game/GameTexts.h"
 #include "game/MainViewController.h"
 #include "platform/foundation/Bundle.h"
@@ -69,7 +68,7 @@ void MainViewController::clickedButtonAtIndex(ui::AlertView& alert, int buttonIn
 
 void MainViewController::goToMenuView()
 {
-    if (const auto menu = shell()) menu->toggleView(GameShell::kMenuScreen);
+    if (const auto screens = shell_.screens.lock()) screens->toggleView(ScreenSwitching::kMenuScreen);
 }
 
 void MainViewController::gameover(const std::string& message)
@@ -84,11 +83,11 @@ void MainViewController::showGameover()
     pauseGame();
     disappearNonMatchTiles();
 
-    const auto menu = shell();
+    const auto menu = shell_.record.lock();
     if (menu) {
         // The record is complete and saved before any post starts.
         const GameResult result = round_.result();
-        const GameShell::RecordUpdate record = menu->recordFinishedGame(result);
+        const RecordUpdate record = menu->recordFinishedGame(result);
         bool newBest = false;
         std::optional<std::string> socialText;
         if (record.previousBest < result.score) {
@@ -100,7 +99,7 @@ void MainViewController::showGameover()
             socialText = texts::withNumber("SocialDistroBestScoreMsg", record.bestScore);
         }
 
-        if (const auto delegate = appDelegate()) {
+        if (const auto delegate = shell_.posting.lock()) {
             if (socialText) {
                 delegate->postToFacebook(*socialText);
             } else {
@@ -131,22 +130,20 @@ void MainViewController::showGameover()
 
 void MainViewController::replayBtnClicked()
 {
-    if (const auto menu = shell()) menu->playButtonSound();
+    if (const auto sounds = shell_.sounds.lock()) sounds->playButtonSound();
     startGame();
 }
 
 void MainViewController::exitBtnClicked()
 {
-    if (const auto menu = shell()) {
-        menu->playButtonSound();
-        menu->toggleView(GameShell::kMenuScreen);
-    }
+    if (const auto sounds = shell_.sounds.lock()) sounds->playButtonSound();
+    if (const auto screens = shell_.screens.lock()) screens->toggleView(ScreenSwitching::kMenuScreen);
 }
 
 void MainViewController::fullVersionBtnClicked()
 {
-    if (const auto menu = shell()) menu->playButtonSound();
-    if (const auto delegate = appDelegate()) delegate->getFullVersionApp();
+    if (const auto sounds = shell_.sounds.lock()) sounds->playButtonSound();
+    if (const auto delegate = shell_.posting.lock()) delegate->getFullVersionApp();
 }
 
 } // namespace game

@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 
-#include "game/GameShell.h"
 #include "game/GameTexts.h"
 #include "game/MainViewController.h"
 #include "platform/foundation/Bundle.h"
@@ -62,12 +61,12 @@ void MainViewController::showPromoView()
     promoView_->setHidden(false);
     promoImg2_->setHidden(true);
     view()->bringSubviewToFront(promoView_);
-    const auto menu = shell();
-    if (!menu) return;
+    const auto ads = shell_.ads.lock();
+    if (!ads) return;
     // The top ad area only: the tall phone's bottom banner stays in view.
-    menu->hideAd(true);
+    ads->hideAd(true);
     // The text still shows the full count until the first tick.
-    if (menu->showFullscreenAd()) promoTimeCounter_ -= kFullscreenAdSeconds;
+    if (ads->showFullscreenAd()) promoTimeCounter_ -= kFullscreenAdSeconds;
 }
 
 void MainViewController::resumePromoTimer()
@@ -87,15 +86,15 @@ void MainViewController::promoCountdown()
     promoImg2_->setHidden(false);
     if (promoTimeCounter_ > 0) return;
     // While an ad loads or the player is inside one, the countdown goes on below 0.
-    const auto menu = shell();
-    if (menu && menu->adShowing()) return;
+    const auto ads = shell_.ads.lock();
+    if (ads && ads->adShowing()) return;
     stopPromoTimer();
     hidePromoView();
 }
 
 void MainViewController::hidePromoView()
 {
-    if (const auto menu = shell()) menu->hideAd(false);
+    if (const auto ads = shell_.ads.lock()) ads->hideAd(false);
     promoView_->setHidden(true);
     promoImg2_->setHidden(true);
     view()->sendSubviewToBack(promoView_);

@@ -11,7 +11,6 @@
 #include "screens/AwardView.h"
 #include "screens/AwardViewHeight.h"
 #include "screens/RootViewController.h"
-#include "screens/ShellAccess.h"
 #include "util/LocalizedFormat.h"
 #include "util/Util.h"
 
@@ -49,7 +48,13 @@ std::shared_ptr<AwardView> makeRow(const AwardEntry& award, double fraction)
 
 } // namespace
 
-AwardsViewController::AwardsViewController(std::string layoutName) : ui::ViewController(std::move(layoutName)) {}
+AwardsViewController::AwardsViewController(std::string layoutName, std::weak_ptr<RootViewController> menu,
+                                           std::function<std::int32_t()> lastPostTime)
+    : ui::ViewController(std::move(layoutName)),
+      menu_(std::move(menu)),
+      lastPostTime_(std::move(lastPostTime))
+{
+}
 
 AwardsViewController::~AwardsViewController() { removeAllAwardViews(); }
 
@@ -75,20 +80,20 @@ void AwardsViewController::viewDidLoad()
                                  static_cast<float>(viewArr_.size()) * static_cast<float>(Util::getAwardViewHeight())});
 
     totalAwardsLabel_->setText(LocalizedFormat::format("TotalAwardsFormat", {getTotalAwards()}));
-    const auto menu = sharedRootVC();
+    const auto menu = menu_.lock();
     totalTimePlayedLabel_->setText(getTimeFormatString(menu ? menu->totalPlayCount() : 0));
 }
 
 void AwardsViewController::addAwardViews()
 {
     MeasuredValues values;
-    if (const auto menu = sharedRootVC()) {
+    if (const auto menu = menu_.lock()) {
         values.gamesFinished = menu->totalPlayCount();
         values.totalMatches = menu->numMatched();
         values.bestScore = menu->bestScore();
         values.bestCombo = menu->maxCombo();
     }
-    values.lastPostTime = lastPostTime();
+    values.lastPostTime = lastPostTime_ ? lastPostTime_() : 0;
 
     const bool tablet = Util::isIPad();
     const auto& table = awardTable();
@@ -134,7 +139,7 @@ void AwardsViewController::activateTouch()
 
 void AwardsViewController::backBtnClicked()
 {
-    const auto menu = sharedRootVC();
+    const auto menu = menu_.lock();
     if (!menu) return;
     menu->playButtonSound();
     menu->toggleView(ScreenId::Menu);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@ class ScrollView;
 
 namespace screens {
 
+class RootViewController;
+
 class AwardView;
 
 // The awards screen: the 36 awards in one scrolling list, each with the player's progress
@@ -23,8 +27,11 @@ class AwardView;
 // button, put up once the screen has arrived, returns to the menu.
 class AwardsViewController : public ui::ViewController, public game::IVCCallback {
 public:
-    // The screen of that layout file; its view loads on first access.
-    explicit AwardsViewController(std::string layoutName);
+    // The screen of that layout file for the menu that makes it, which outlives it; its view
+    // loads on first access. `lastPostTime` gives the time of the last social post in whole
+    // seconds since the reference date (0: never).
+    AwardsViewController(std::string layoutName, std::weak_ptr<RootViewController> menu,
+                         std::function<std::int32_t()> lastPostTime);
     // Takes the rows out of the list.
     ~AwardsViewController() override;
 
@@ -52,6 +59,8 @@ public:
     const std::shared_ptr<ui::Label>& totalTimePlayedLabel() const { return totalTimePlayedLabel_; }
 
 private:
+    std::weak_ptr<RootViewController> menu_;
+    std::function<std::int32_t()> lastPostTime_;
     std::vector<std::shared_ptr<AwardView>> viewArr_;
     std::shared_ptr<ui::ScrollView> scrollView_;
     std::shared_ptr<ui::NavigationItem> titleBar_;

@@ -1,24 +1,23 @@
 #include "screens/BottomBannerAdDelegate.h"
 
 #include "screens/RootViewController.h"
-#include "screens/ShellAccess.h"
 
 namespace screens {
 
 std::string BottomBannerAdDelegate::publisherIdForMobFoxBannerView(ads::mobfox::BannerView&)
 {
-    const auto menu = sharedRootVC();
+    const auto menu = menu_.lock();
     return menu ? menu->MobFoxAppID() : std::string();
 }
 
 void BottomBannerAdDelegate::mobfoxBannerViewActionWillPresent(ads::mobfox::BannerView&)
 {
-    if (const auto menu = sharedRootVC()) menu->adPressed();
+    if (const auto menu = menu_.lock()) menu->adPressed();
 }
 
 void BottomBannerAdDelegate::mobfoxBannerViewActionDidFinish(ads::mobfox::BannerView&)
 {
-    if (const auto menu = sharedRootVC()) menu->adDismissed();
+    if (const auto menu = menu_.lock()) menu->adDismissed();
 }
 
 } // namespace screens

@@ -5,7 +5,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "screens/RootViewController.h"
-#include "screens/ShellAccess.h"
 #include "util/Util.h"
 
 namespace screens {
@@ -16,7 +15,8 @@ constexpr int kButtonTitleMaxChars = 17;
 
 } // namespace
 
-HelpViewController::HelpViewController(std::string layoutName) : ui::ViewController(std::move(layoutName)) {}
+HelpViewController::HelpViewController(std::string layoutName, std::weak_ptr<RootViewController> menu)
+    : ui::ViewController(std::move(layoutName)), menu_(std::move(menu)) {}
 
 void HelpViewController::registerBindings(ui::Binder& binder)
 {
@@ -36,7 +36,7 @@ void HelpViewController::activateTouch() { backBtn_->setEnabled(true); }
 
 void HelpViewController::backBtnClicked()
 {
-    const auto menu = sharedRootVC();
+    const auto menu = menu_.lock();
     if (!menu) return;
     menu->playButtonSound();
     menu->toggleView(ScreenId::Select);

@@ -13,12 +13,15 @@ class Label;
 
 namespace screens {
 
+class RootViewController;
+
 // The help screen: the game's instructions in one text, and one button, titled like the
 // menu's Play button, on to the theme choice. There is no way back to the menu from here.
 class HelpViewController : public ui::ViewController, public game::IVCCallback {
 public:
-    // The screen of that layout file; its view loads on first access.
-    explicit HelpViewController(std::string layoutName);
+    // The screen of that layout file for the menu that makes it, which outlives it; its
+    // view loads on first access.
+    HelpViewController(std::string layoutName, std::weak_ptr<RootViewController> menu);
 
     void registerBindings(ui::Binder& binder) override;
     // Fills the instructions and the button's title.
@@ -32,6 +35,7 @@ public:
     const std::shared_ptr<ui::Button>& backBtn() const { return backBtn_; }
 
 private:
+    std::weak_ptr<RootViewController> menu_;
     std::shared_ptr<ui::Label> helpLabel1_;
     std::shared_ptr<ui::Button> backBtn_;
 };

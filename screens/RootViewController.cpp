@@ -13,7 +13,6 @@
 #include "platform/clients/ads/MobFox.h"
 #include "kit/promo/AppFinder.h"
 #include "screens/BottomBannerAdDelegate.h"
-#include "screens/ShellAccess.h"
 #include "screens/SocialLoginButton.h"
 #include "util/Util.h"
 
@@ -78,7 +77,7 @@ void RootViewController::viewDidLoad()
     Util::setButtonTitleAndAdjustFontSize(*awardsBtn_, fnd::localized("AwardsButtonTitle"), kTitleMaxChars);
     Util::setButtonTitleAndAdjustFontSize(*moreGamesBtn_, fnd::localized("MoreGamesTitle"), kTitleMaxChars);
     showSoundFace();
-    if (auto finder = sharedAppFinder()) view()->addSubview(finder);
+    if (appFinder_) view()->addSubview(appFinder_);
     createSounds();
     initializeAd();
     // After the top ad area: the bottom banner is placed from the in-house banner.
@@ -123,7 +122,7 @@ void RootViewController::helpBtnClicked()
 
 void RootViewController::moreGamesBtnClicked()
 {
-    if (auto finder = sharedAppFinder()) finder->findApps();
+    if (appFinder_) appFinder_->findApps();
 }
 
 void RootViewController::soundOnOffBtnClicked()

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "game/GameShell.h"
+#include "game/ShellServices.h"
 #include "kit/ads/AdViewController.h"
 #include "platform/foundation/Timer.h"
 #include "platform/media/SoundPlayer.h"
@@ -15,6 +15,10 @@
 
 namespace game {
 class IVCCallback;
+}
+
+namespace kit {
+class AppFinder;
 }
 
 namespace ads::mobfox {
@@ -37,7 +41,12 @@ class BottomBannerAdDelegate;
 // the ad controller of the application it answers the ad networks' ids, pauses a game in view
 // while the player is inside an ad, and on a tall phone carries a second banner at the bottom.
 // Held by a shared pointer.
-class RootViewController : public kit::AdViewController, public game::GameShell {
+class RootViewController : public kit::AdViewController,
+                           public game::ThemeSource,
+                           public game::SoundBoard,
+                           public game::RecordKeeper,
+                           public game::ScreenSwitching,
+                           public game::AdControls {
 public:
     // Makes a screen's controller from its layout file name. The game and the other screens
     // install theirs; a screen without one is not opened.
@@ -59,7 +68,7 @@ public:
     // Stores the record at once. Every writer calls it right after changing the fields.
     void saveApplicationSettings();
     // A finished game's score, run and matches, the game counted, and the record stored.
-    RecordUpdate recordFinishedGame(const game::GameResult& result) override;
+    game::RecordUpdate recordFinishedGame(const game::GameResult& result) override;
     bool soundOn() const { return record_.soundOn; }
     void setSoundOn(bool on) { record_.soundOn = on; }
     std::int32_t bestScore() const { return record_.bestScore; }
@@ -109,6 +118,9 @@ public:
     void awardsBtnClicked();
     void helpBtnClicked();
     void moreGamesBtnClicked();
+    // The more-games finder: added to the menu's view as it loads, opened by More Games. Given
+    // before the view loads; none leaves both out.
+    void setAppFinder(std::shared_ptr<kit::AppFinder> finder) { appFinder_ = std::move(finder); }
     void soundOnOffBtnClicked();
 
     void showSocialDistroBalloon();
@@ -199,6 +211,7 @@ private:
     std::int32_t numThemeIcons_ = 0;
     double themeMultiplier_ = 0.0;
 
+    std::shared_ptr<kit::AppFinder> appFinder_;
     std::shared_ptr<ads::mobfox::BannerView> bottomBannerAd_;
     std::shared_ptr<BottomBannerAdDelegate> bottomBannerAdDelegate_;
 

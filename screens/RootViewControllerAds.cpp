@@ -23,7 +23,7 @@ game::PausableGame* gameInView(const std::shared_ptr<ui::ViewController>& screen
 
 void RootViewController::initializeBottomAd()
 {
-    bottomBannerAdDelegate_ = std::make_shared<BottomBannerAdDelegate>();
+    bottomBannerAdDelegate_ = std::make_shared<BottomBannerAdDelegate>(weakAs<RootViewController>());
     auto banner = ads::AdNetworks::standard()->makeMobFoxBannerView();
     banner->setRequestURL(ads::mobfox::bannerRequestURL());
     banner->setAllowDelegateAssignmentToRequestAd(false);

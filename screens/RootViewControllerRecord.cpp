@@ -22,9 +22,9 @@ void RootViewController::getApplicationSettings()
     if (loaded.stored == PlayerRecordStore::Stored::Unusable) saveApplicationSettings();
 }
 
-game::GameShell::RecordUpdate RootViewController::recordFinishedGame(const game::GameResult& result)
+game::RecordUpdate RootViewController::recordFinishedGame(const game::GameResult& result)
 {
-    RecordUpdate update;
+    game::RecordUpdate update;
     update.previousBest = record_.bestScore;
     if (record_.bestScore < result.score) record_.bestScore = result.score;
     if (record_.maxCombo < result.bestRun) record_.maxCombo = result.bestRun;

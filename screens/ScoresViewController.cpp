@@ -10,7 +10,6 @@
 #include "platform/ui/Label.h"
 #include "screens/OnlineScores.h"
 #include "screens/RootViewController.h"
-#include "screens/ShellAccess.h"
 #include "util/LocalizedFormat.h"
 #include "util/Util.h"
 
@@ -43,7 +42,8 @@ private:
 
 } // namespace
 
-ScoresViewController::ScoresViewController(std::string layoutName) : ui::ViewController(std::move(layoutName))
+ScoresViewController::ScoresViewController(std::string layoutName, std::weak_ptr<RootViewController> menu)
+    : ui::ViewController(std::move(layoutName)), menu_(std::move(menu))
 {
     fnd::log("ScoresViewController init");
 }
@@ -113,7 +113,7 @@ void ScoresViewController::showOnlineScores()
 
 void ScoresViewController::submitBtnClicked()
 {
-    if (const auto menu = sharedRootVC()) menu->playButtonSound();
+    if (const auto menu = menu_.lock()) menu->playButtonSound();
     const std::int32_t best = currentBestScore();
     if (best <= 0) {
         makeAlert("", fnd::localized("SubmitZeroScoreMsg"), {}, fnd::localized("DismissAlert"))->show();
@@ -129,7 +129,7 @@ void ScoresViewController::submitBtnClicked()
 
 void ScoresViewController::backBtnClicked()
 {
-    const auto menu = sharedRootVC();
+    const auto menu = menu_.lock();
     if (!menu) return;
     menu->playButtonSound();
     menu->toggleView(ScreenId::Menu);
@@ -262,7 +262,7 @@ void ScoresViewController::showSuccessAlertView()
 
 std::int32_t ScoresViewController::currentBestScore() const
 {
-    const auto menu = sharedRootVC();
+    const auto menu = menu_.lock();
     return menu ? menu->bestScore() : 0;
 }
 

@@ -20,6 +20,8 @@ class Label;
 
 namespace screens {
 
+class RootViewController;
+
 // The online scores screen: the player's best score, the maker's top list as a web page inside
 // the screen, and the submission of the best score to the maker's scores service after a
 // confirmation. Its back button returns to the menu. A submission runs to its end even when
@@ -34,8 +36,9 @@ public:
     static constexpr int kConfirmationAlertTag = 111;
     static constexpr int kSuccessAlertTag = 222;
 
-    // The screen of that layout file; its view loads on first access.
-    explicit ScoresViewController(std::string layoutName);
+    // The screen of that layout file for the menu that makes it, which outlives it; its
+    // view loads on first access.
+    ScoresViewController(std::string layoutName, std::weak_ptr<RootViewController> menu);
     ~ScoresViewController() override;
 
     void registerBindings(ui::Binder& binder) override;
@@ -79,6 +82,7 @@ public:
     bool justLoaded() const { return justLoaded_; }
 
 private:
+    std::weak_ptr<RootViewController> menu_;
     // One submission under way with its own reply buffer, so two that overlap each end with
     // their own answer.
     struct Submission {

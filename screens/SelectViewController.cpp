@@ -8,7 +8,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "screens/RootViewController.h"
-#include "screens/ShellAccess.h"
 #include "screens/ThemeTable.h"
 #include "util/LocalizedFormat.h"
 
@@ -27,7 +26,8 @@ int gamesMissing(std::int32_t threshold, std::int32_t gamesFinished)
 
 } // namespace
 
-SelectViewController::SelectViewController(std::string layoutName) : ui::ViewController(std::move(layoutName)) {}
+SelectViewController::SelectViewController(std::string layoutName, std::weak_ptr<RootViewController> menu)
+    : ui::ViewController(std::move(layoutName)), menu_(std::move(menu)) {}
 
 void SelectViewController::registerBindings(ui::Binder& binder)
 {
@@ -60,7 +60,7 @@ void SelectViewController::viewDidLoad()
 void SelectViewController::activateTouch()
 {
     themeBtns_[0]->setEnabled(true);
-    const auto menu = sharedRootVC();
+    const auto menu = menu_.lock();
     if (!menu) return;
     const std::int32_t gamesFinished = menu->totalPlayCount();
 
@@ -89,7 +89,7 @@ void SelectViewController::theme4BtnClicked() { selectTheme(3); }
 
 void SelectViewController::selectTheme(std::int32_t theme)
 {
-    const auto menu = sharedRootVC();
+    const auto menu = menu_.lock();
     if (!menu) return;
     menu->playButtonSound();
     menu->setThemeIdx(theme);

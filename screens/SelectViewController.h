@@ -16,6 +16,8 @@ class Label;
 
 namespace screens {
 
+class RootViewController;
+
 // The theme choice: the four icon themes, of which the first is always open and the others
 // open at 15, 30 and 50 games finished. A locked theme shows its lock and the games still
 // missing, and its button cannot be pressed. Picking a theme clicks, sets the theme on the
@@ -26,8 +28,9 @@ namespace screens {
 // brightens and enables what the games finished have opened.
 class SelectViewController : public ui::ViewController, public game::IVCCallback {
 public:
-    // The screen of that layout file; its view loads on first access.
-    explicit SelectViewController(std::string layoutName);
+    // The screen of that layout file for the menu that makes it, which outlives it; its
+    // view loads on first access.
+    SelectViewController(std::string layoutName, std::weak_ptr<RootViewController> menu);
 
     void registerBindings(ui::Binder& binder) override;
     // Fills the fixed texts.
@@ -52,6 +55,7 @@ public:
     const std::shared_ptr<ui::ImageView>& unlockImg(int index) const { return unlockImgs_.at(index - 1); }
 
 private:
+    std::weak_ptr<RootViewController> menu_;
     std::shared_ptr<ui::Label> titleLabel_;
     std::array<std::shared_ptr<ui::Label>, 4> themeLbls_;
     std::array<std::shared_ptr<ui::Button>, 4> themeBtns_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/TavrelAppDelegate.h"
-#include "game/GameShell.h"
+#include "game/MainViewController.h"
 #include "kit/promo/AppFinder.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
@@ -13,7 +13,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "screens/RootViewController.h"
-#include "screens/ShellAccess.h"
 #include "tests/support/ShellTest.h"
 
 namespace {
@@ -52,25 +51,38 @@ TEST_F(TavrelAppDelegateTest, LaunchPutsTheMenuIntoTheWindowOfTheDevice)
         ASSERT_TRUE(delegate->rootVC()) << device;
         EXPECT_EQ(delegate->rootVC()->view()->superview(), delegate->window()) << device;
         EXPECT_EQ(delegate->rootVC()->view()->frame(), delegate->window()->bounds()) << device;
-        EXPECT_EQ(sharedRootVC(), delegate->rootVC()) << device;
         EXPECT_EQ(app::TavrelAppDelegate::shared(), delegate) << device;
     }
 }
 
-TEST_F(TavrelAppDelegateTest, TheGameReachesTheMenusSoundsThroughTheDelegate)
+TEST_F(TavrelAppDelegateTest, TheGameScreenIsGivenTheMenusServicesAndTheDelegatesOperations)
 {
-    EXPECT_FALSE(game::shell()); // before launch
     const auto delegate = launch();
-    const auto shell = game::shell();
-    ASSERT_TRUE(shell);
-    EXPECT_EQ(shell.get(), static_cast<game::GameShell*>(delegate->rootVC().get()));
+    const auto menu = delegate->rootVC();
+    const auto openGame = [&] {
+        menu->toggleView(ScreenId::Game);
+        runFor(1.0);
+        return std::dynamic_pointer_cast<game::MainViewController>(menu->mainVC());
+    };
+    auto screen = openGame();
+    ASSERT_TRUE(screen);
+    // The delegate's full-edition operation, after the menu's button sound.
     auto mark = soundMark();
-    shell->playHintSound();
-    EXPECT_EQ(soundsSince(mark), std::vector<std::string>{"hint"});
-    delegate->rootVC()->soundOnOffBtnClicked();
+    backend->takeURLsOpened();
+    screen->fullVersionBtnClicked();
+    EXPECT_EQ(soundsSince(mark), std::vector<std::string>{"button_click"});
+    EXPECT_EQ(backend->urlsOpened(), std::vector<std::string>{delegate->getFullVersionAppLink()});
+    // The menu's sound switch mutes the game; the game switches back to the menu.
+    screen->pauseGame();
+    menu->soundOnOffBtnClicked();
     mark = soundMark();
-    shell->playHintSound();
+    screen->exitBtnClicked();
     EXPECT_TRUE(soundsSince(mark).empty());
+    runFor(1.0);
+    EXPECT_FALSE(menu->mainVC());
+    std::weak_ptr<game::MainViewController> left = screen;
+    screen.reset();
+    EXPECT_TRUE(left.expired()); // the screen holds the menu and the delegate weakly
 }
 
 TEST_F(TavrelAppDelegateTest, TheFullEditionLinkFollowsTheOSVersion)
@@ -131,7 +143,6 @@ TEST_F(TavrelAppDelegateTest, LaunchMakesTheFinderForTheWholeScreenBeforeTheMenu
         const auto delegate = launch();
         const auto finder = delegate->appFinder();
         ASSERT_TRUE(finder);
-        EXPECT_EQ(sharedAppFinder(), finder);
         EXPECT_EQ(finder->superview(), delegate->rootVC()->view());
         const auto size = ui::DeviceProfile::named(c.device)->screenSize;
         EXPECT_EQ(finder->containerFrm(), ui::Rect(0, 0, size.width, size.height));

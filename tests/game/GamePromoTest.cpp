@@ -135,7 +135,7 @@ TEST_F(GamePromoTest, WithoutAFullScreenAdTheCountdownRunsSeventeenSecondsThenTh
 
 TEST_F(GamePromoTest, WithAFullScreenAdTheCountdownStartsAtNine)
 {
-    delegate->rootVC->fullscreenAdPresents = true;
+    shell->fullscreenAdPresents = true;
     startWithPanel();
     EXPECT_EQ(screen->promoTimeCounter(), 9);
     EXPECT_EQ(countdownText(), countdown(17)); // until the first tick
@@ -151,14 +151,14 @@ TEST_F(GamePromoTest, WithAFullScreenAdTheCountdownStartsAtNine)
 TEST_F(GamePromoTest, WhileAnAdShowsTheCountdownGoesOnBelowZero)
 {
     startWithPanel();
-    delegate->rootVC->adBusy = true;
+    shell->adBusy = true;
     runFor(17.0);
     EXPECT_TRUE(panelShown());
     EXPECT_EQ(countdownText(), countdown(0));
     runFor(2.0);
     EXPECT_EQ(countdownText(), countdown(-2));
     EXPECT_TRUE(panelShown());
-    delegate->rootVC->adBusy = false;
+    shell->adBusy = false;
     runFor(1.0);
     EXPECT_EQ(countdownText(), countdown(-3));
     EXPECT_FALSE(panelShown());

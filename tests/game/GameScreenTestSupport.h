@@ -130,7 +130,8 @@ protected:
         const auto width = static_cast<float>(Util::getFrameWidth()), height = static_cast<float>(Util::getFrameHeight());
         window = std::make_shared<ui::Window>(ui::Rect{0, 0, width, height});
         window->makeKeyAndVisible();
-        screen = std::make_shared<game::MainViewController>(layoutName(), game::GameParameters::current());
+        screen = std::make_shared<game::MainViewController>(layoutName(), game::GameParameters::current(),
+                                                            game::GameCollaborators::of(shell, shell));
         const auto view = screen->view();
         view->setFrame({0, 0, width, height});
         window->addSubview(view);
@@ -194,8 +195,8 @@ protected:
         if (!screen->timer()) runFor(1.0);
     }
 
-    RecordingShell& menu() { return *delegate->rootVC; }
-    const std::vector<std::string>& events() const { return *delegate->rootVC->events; }
+    RecordingShell& menu() { return *shell; }
+    const std::vector<std::string>& events() const { return *shell->events; }
     std::size_t eventMark() const { return events().size(); }
     std::vector<std::string> eventsSince(std::size_t mark) const
     {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "game/GameTexts.h"
 #include "platform/foundation/ResourceError.h"
 #include "tests/game/GameScreenTestSupport.h"
@@ -207,6 +210,35 @@ TEST_F(GameScreenTest, TheScreenGoesOnceItsClockAndCallsAreStopped)
     screen.reset();
     runFor(2); // the animations still running end
     EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(GameScreenTest, TheScreenIsNeverMadeWithoutEveryCollaborator)
+{
+    std::weak_ptr<game::Posting> expired;
+    {
+        const auto gone = std::make_shared<gametest::RecordingShell>();
+        expired = gone;
+    }
+    struct Case {
+        const char* missing;
+        std::function<void(game::GameCollaborators&)> drop;
+    };
+    const Case cases[] = {
+        {"theme", [](game::GameCollaborators& c) { c.theme.reset(); }},
+        {"sounds", [](game::GameCollaborators& c) { c.sounds.reset(); }},
+        {"record", [](game::GameCollaborators& c) { c.record.reset(); }},
+        {"screens", [](game::GameCollaborators& c) { c.screens.reset(); }},
+        {"ads", [](game::GameCollaborators& c) { c.ads.reset(); }},
+        {"posting", [](game::GameCollaborators& c) { c.posting.reset(); }},
+        {"posting gone", [&](game::GameCollaborators& c) { c.posting = expired; }},
+    };
+    for (const auto& c : cases) {
+        auto collaborators = game::GameCollaborators::of(shell, shell);
+        c.drop(collaborators);
+        EXPECT_THROW(game::MainViewController(layoutName(), game::GameParameters::current(), collaborators),
+                     std::invalid_argument)
+            << c.missing;
+    }
 }
 
 } // namespace

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "game/GameShell.h"
+#include "game/GameCollaborators.h"
+#include "game/ShellServices.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -24,10 +26,16 @@
 
 namespace gametest {
 
-// Stands for the menu controller: a player record, a theme, the play-time values, and a log
-// of what the game asked (sounds, saves, screen switches) shared with the delegate below, so
-// tests can tell the order of a save and a post. The hint sound's times are kept apart.
-class RecordingShell : public game::GameShell {
+// Stands for the menu controller and the application delegate's posting: a player record, a
+// theme, the play-time values, and one log of what the game asked (sounds, saves, screen
+// switches, posts), so tests can tell the order of a save and a post. The hint sound's times
+// are kept apart.
+class RecordingShell : public game::ThemeSource,
+                       public game::SoundBoard,
+                       public game::RecordKeeper,
+                       public game::ScreenSwitching,
+                       public game::AdControls,
+                       public game::Posting {
 public:
     const std::string& baseThemeImgName() const override { return themeWord; }
     std::int32_t numThemeIcons() const override { return themeIcons; }
@@ -48,9 +56,9 @@ public:
     }
 
     // The menu's rule, noting the record as it is saved.
-    RecordUpdate recordFinishedGame(const game::GameResult& result) override
+    game::RecordUpdate recordFinishedGame(const game::GameResult& result) override
     {
-        RecordUpdate update{best, best, 0};
+        game::RecordUpdate update{best, best, 0};
         best = std::max(best, result.score);
         combo = std::max(combo, result.bestRun);
         matched += result.matches;
@@ -75,6 +83,9 @@ public:
         return fullscreenAdPresents;
     }
     bool adShowing() const override { return adBusy; }
+    void postToFacebook(const std::string& message) override { note("post " + message); }
+    void postToFacebookIfNecessary() override { note("post if necessary"); }
+    void getFullVersionApp() const override { events->push_back("full version"); }
 
     void note(std::string event) { events->push_back(std::move(event)); }
     std::size_t count(const std::string& event) const { return std::count(events->begin(), events->end(), event); }
@@ -91,21 +102,9 @@ public:
     std::shared_ptr<std::vector<std::string>> events = std::make_shared<std::vector<std::string>>();
 };
 
-// Stands for the application delegate, handing out its rootVC and noting its posts in the
-// same log.
-class ShellDelegate : public ui::ApplicationDelegate, public game::GameShellProvider {
-public:
-    std::shared_ptr<game::GameShell> gameShell() const override { return rootVC; }
-    void postToFacebook(const std::string& message) override { rootVC->note("post " + message); }
-    void postToFacebookIfNecessary() override { rootVC->note("post if necessary"); }
-    void getFullVersionApp() const override { rootVC->note("full version"); }
-
-    std::shared_ptr<RecordingShell> rootVC = std::make_shared<RecordingShell>();
-};
-
 // A manual clock and run loop, the test's own data folder and user defaults, a device profile
-// (the tall phone unless a test installs another), the application delegate with a recording
-// shell, and the log captured. The fixture names the resource folders in `addResources`.
+// (the tall phone unless a test installs another), a recording shell for the game to be given,
+// and the log captured. The fixture names the resource folders in `addResources`.
 class RecordingShellTest : public testsupport::ManualLoopTest {
 protected:
     void SetUp() override
@@ -119,8 +118,6 @@ protected:
         addResources(bundle);
         media::Image::clearCache();
         useDevice("tall");
-        delegate = std::make_shared<ShellDelegate>();
-        ui::Application::shared().setDelegate(delegate);
         fnd::setLogSink([this](const std::string& line) { logged.push_back(line); });
     }
     void TearDown() override
@@ -142,7 +139,8 @@ protected:
 
     // The data folder with the user defaults of the test.
     testsupport::TempDir data;
-    std::shared_ptr<ShellDelegate> delegate;
+    // Made with the fixture, so the fixture's own members can be given it.
+    std::shared_ptr<RecordingShell> shell = std::make_shared<RecordingShell>();
     std::vector<std::string> logged;
 };
 
@@ -157,7 +155,14 @@ protected:
         bundle.addResourceDirectory(resources.path());
     }
 
-    const std::vector<double>& hintSounds() const { return delegate->rootVC->hintSounds; }
+    const std::vector<double>& hintSounds() const { return shell->hintSounds; }
+    // What the game screen gives a tile it deals.
+    std::function<void()> playHint() const
+    {
+        return [weak = std::weak_ptr<RecordingShell>(shell)] {
+            if (const auto sounds = weak.lock()) sounds->playHintSound();
+        };
+    }
 
 private:
     // A picture as the image lookup reads it: a PNG signature and header of 80 x 80 pixels.

@@ -20,7 +20,7 @@ const Transform kGrown = Transform::makeScale(1.7f, 1.7f);
 
 class GameTileTest : public gametest::GameTest {
 protected:
-    std::shared_ptr<GameTile> tile = GameTile::create(3, "things", 1, 40);
+    std::shared_ptr<GameTile> tile = GameTile::create(3, "things", 1, 40, playHint());
 };
 
 TEST_F(GameTileTest, BackgroundByParityOfTheIdUnderTheThemesIcon)
@@ -155,13 +155,21 @@ TEST_F(GameTileTest, DisappearStopsThePulseThenFadesAndShrinks)
     EXPECT_EQ(tile->superview(), board);
 }
 
-TEST_F(GameTileTest, WithoutAShellThePulseRunsSilently)
+TEST_F(GameTileTest, WithoutAHintSoundThePulseRunsSilently)
 {
-    ui::Application::shared().setDelegate(nullptr);
+    tile = GameTile::create(3, "things", 1, 40); // as the preview makes its copies
     tile->showClue();
     runFor(1.2);
     EXPECT_EQ(tile->transform(), kGrown);
     EXPECT_TRUE(hintSounds().empty());
+}
+
+TEST_F(GameTileTest, AShellGoneBeforeTheTileLeavesThePulseSilent)
+{
+    tile->showClue();
+    shell.reset(); // the tile holds its sound weakly, as the game screen gives it
+    runFor(2.2);
+    EXPECT_EQ(tile->transform(), kGrown);
 }
 
 TEST_F(GameTileTest, ATileDroppedWhilePulsingGoesQuiet)

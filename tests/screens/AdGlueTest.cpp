@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/GameShell.h"
+#include "game/ShellServices.h"
 #include "kit/ads/MyAdsView.h"
 #include "platform/clients/ads/MobFox.h"
 #include "platform/ui/Application.h"
@@ -10,7 +10,6 @@
 #include "platform/ui/Window.h"
 #include "screens/BottomBannerAdDelegate.h"
 #include "screens/RootViewController.h"
-#include "screens/ShellAccess.h"
 #include "tests/screens/StandInScreen.h"
 #include "tests/support/ShellTest.h"
 
@@ -21,13 +20,6 @@ using namespace screens;
 using screenstest::StandInScreen;
 using screenstest::StandInScreens;
 
-// An application delegate that offers the menu, as the real one does.
-class MenuOwner : public ui::ApplicationDelegate, public RootViewControllerProvider {
-public:
-    std::shared_ptr<RootViewController> rootViewController() const override { return menu; }
-    std::shared_ptr<RootViewController> menu;
-};
-
 class AdGlueTest : public testsupport::ShellTest {
 protected:
     void makeMenu(const std::string& device)
@@ -36,9 +28,6 @@ protected:
         screens = StandInScreens{};
         menu = std::make_shared<RootViewController>();
         screens.installOn(*menu);
-        owner = std::make_shared<MenuOwner>();
-        owner->menu = menu;
-        ui::Application::shared().setDelegate(owner);
         const auto size = ui::DeviceProfile::named(device)->screenSize;
         window = std::make_shared<ui::Window>(ui::Rect(0, 0, size.width, size.height));
         window->addSubview(menu->view());
@@ -60,7 +49,6 @@ protected:
 
     StandInScreens screens;
     std::shared_ptr<RootViewController> menu;
-    std::shared_ptr<MenuOwner> owner;
     std::shared_ptr<ui::Window> window;
 };
 
@@ -152,7 +140,7 @@ TEST_F(AdGlueTest, AnAdPausesAndResumesOnlyAGameInView)
     EXPECT_EQ(game->events.size(), before);
 }
 
-TEST_F(AdGlueTest, TheBottomBannerReachesTheMenuThroughTheApplicationDelegate)
+TEST_F(AdGlueTest, TheBottomBannerTellsTheMenuThatMadeIt)
 {
     makeMenu("tall");
     auto game = openGame();
@@ -176,11 +164,17 @@ TEST_F(AdGlueTest, TheBottomBannerReachesTheMenuThroughTheApplicationDelegate)
     EXPECT_EQ(game->events.size(), told);
     EXPECT_FALSE(menu->adShowing());
 
-    // Without a delegate that offers the menu, the callbacks do nothing.
-    ui::Application::shared().setDelegate(nullptr);
-    EXPECT_EQ(delegate.publisherIdForMobFoxBannerView(banner), "");
-    delegate.mobfoxBannerViewActionWillPresent(banner);
+    // A banner delegate whose menu is gone does nothing.
+    std::weak_ptr<RootViewController> gone;
+    {
+        const auto other = std::make_shared<RootViewController>();
+        gone = other;
+    }
+    BottomBannerAdDelegate orphan(gone);
+    EXPECT_EQ(orphan.publisherIdForMobFoxBannerView(banner), "");
+    orphan.mobfoxBannerViewActionWillPresent(banner);
     EXPECT_FALSE(menu->adShowing());
+    EXPECT_EQ(game->events.size(), told);
 }
 
 TEST_F(AdGlueTest, IdsComeFromTheSettingsAndTheInHouseBannerLeavesThisGameOut)
@@ -220,7 +214,7 @@ TEST_F(AdGlueTest, TheGameReachesTheTopAdAreaAndTheFullScreenAdThroughItsShell)
 {
     makeMenu("tall");
     openGame();
-    game::GameShell& shell = *menu;
+    game::AdControls& shell = *menu;
     const auto top = menu->myAdsView();
     shell.hideAd(true);
     EXPECT_TRUE(top->isHidden());

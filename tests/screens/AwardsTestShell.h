@@ -7,25 +7,24 @@
 #include "platform/ui/Window.h"
 #include "screens/AwardsViewController.h"
 #include "screens/RootViewController.h"
-#include "screens/ShellAccess.h"
 #include "tests/support/ShellTest.h"
 #include "util/Util.h"
 
 namespace screenstest {
 
 // An application delegate for the awards screen's tests: a window of the device's size with
-// the menu in it, the real awards screen for screen 4, and a time of the last post to set.
-class AwardsDelegate : public ui::ApplicationDelegate,
-                       public screens::RootViewControllerProvider,
-                       public screens::LastPostTimeProvider {
+// the menu in it, the real awards screen for screen 4 given the menu and this delegate's time
+// of the last post, which a test sets.
+class AwardsDelegate : public ui::ApplicationDelegate {
 public:
     bool didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions*) override
     {
         window_ = std::make_shared<ui::Window>(ui::Rect(0, 0, static_cast<float>(Util::getFrameWidth()),
                                                         static_cast<float>(Util::getFrameHeight())));
         menu = std::make_shared<screens::RootViewController>();
-        menu->setScreenFactory(screens::ScreenId::Awards, [](const std::string& layout) {
-            return std::make_shared<screens::AwardsViewController>(layout);
+        // The delegate holds the menu, which holds this factory: `this` outlives it.
+        menu->setScreenFactory(screens::ScreenId::Awards, [this, weak = std::weak_ptr(menu)](const std::string& layout) {
+            return std::make_shared<screens::AwardsViewController>(layout, weak, [this] { return lastPost; });
         });
         window_->addSubview(menu->view());
         window_->makeKeyAndVisible();
@@ -33,8 +32,6 @@ public:
     }
 
     std::shared_ptr<ui::Window> window() const override { return window_; }
-    std::shared_ptr<screens::RootViewController> rootViewController() const override { return menu; }
-    std::int32_t getLastPostTime() const override { return lastPost; }
 
     std::shared_ptr<screens::RootViewController> menu;
     std::int32_t lastPost = 0;

@@ -18,7 +18,6 @@
 #include "platform/ui/Window.h"
 #include "screens/RootViewController.h"
 #include "screens/ScoresViewController.h"
-#include "screens/ShellAccess.h"
 #include "tests/screens/ScoresServiceServer.h"
 #include "tests/screens/ShellDelegate.h"
 #include "tests/screens/StandInScreen.h"
@@ -50,14 +49,15 @@ private:
     std::optional<std::string> identifier_;
 };
 
-// The menu in a window of the device's size, offered to the screens as the run's menu
-// controller, with the real scores screen and stand-ins for the others.
+// The menu in a window of the device's size with the real scores screen, given the menu that
+// makes it, and stand-ins for the others.
 class ScoresShellDelegate : public screenstest::ShellDelegate {
 public:
     ScoresShellDelegate()
-        : ShellDelegate([](RootViewController& root) {
-              root.setScreenFactory(ScreenId::Scores, [](const std::string& layout) {
-                  return std::make_shared<ScoresViewController>(layout);
+        : ShellDelegate([](const std::shared_ptr<RootViewController>& root) {
+              root->setScreenFactory(ScreenId::Scores, [menu = std::weak_ptr<RootViewController>(root)](
+                                                           const std::string& layout) {
+                  return std::make_shared<ScoresViewController>(layout, menu);
               });
           })
     {

@@ -10,28 +10,28 @@
 #include "screens/HelpViewController.h"
 #include "screens/RootViewController.h"
 #include "screens/SelectViewController.h"
-#include "screens/ShellAccess.h"
 #include "tests/screens/StandInScreen.h"
 #include "util/Util.h"
 
 namespace screenstest {
 
 // An application delegate for the screens' tests: a window of the device's size with the menu
-// in it, offered to the screens as the run's menu controller. The screens the installer sets
-// up are real (by default the help and theme choice); the others are stand-ins.
-class ShellDelegate : public ui::ApplicationDelegate, public screens::RootViewControllerProvider {
+// in it. The screens the installer sets up are real (by default the help and theme choice), each
+// given the menu that makes it; the others are stand-ins.
+class ShellDelegate : public ui::ApplicationDelegate {
 public:
-    using ScreenInstaller = std::function<void(RootViewController&)>;
+    using ScreenInstaller = std::function<void(const std::shared_ptr<RootViewController>&)>;
 
     explicit ShellDelegate(ScreenInstaller realScreens = helpAndThemeChoice) : realScreens_(std::move(realScreens)) {}
 
-    static void helpAndThemeChoice(RootViewController& root)
+    static void helpAndThemeChoice(const std::shared_ptr<RootViewController>& root)
     {
-        root.setScreenFactory(ScreenId::Help, [](const std::string& layout) {
-            return std::make_shared<screens::HelpViewController>(layout);
+        const std::weak_ptr<RootViewController> menu = root;
+        root->setScreenFactory(ScreenId::Help, [menu](const std::string& layout) {
+            return std::make_shared<screens::HelpViewController>(layout, menu);
         });
-        root.setScreenFactory(ScreenId::Select, [](const std::string& layout) {
-            return std::make_shared<screens::SelectViewController>(layout);
+        root->setScreenFactory(ScreenId::Select, [menu](const std::string& layout) {
+            return std::make_shared<screens::SelectViewController>(layout, menu);
         });
     }
 
@@ -41,14 +41,13 @@ public:
                                                         static_cast<float>(Util::getFrameHeight())));
         menu = std::make_shared<RootViewController>();
         standIns.installOn(*menu);
-        realScreens_(*menu);
+        realScreens_(menu);
         window_->addSubview(menu->view());
         window_->makeKeyAndVisible();
         return true;
     }
 
     std::shared_ptr<ui::Window> window() const override { return window_; }
-    std::shared_ptr<RootViewController> rootViewController() const override { return menu; }
 
     std::shared_ptr<RootViewController> menu;
     StandInScreens standIns;
