@@ -1,5 +1,7 @@
 #include "app/ReminderList.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/Bundle.h"
 
 namespace app {

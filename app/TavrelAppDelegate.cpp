@@ -16,6 +16,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Binder.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LocalNotification.h"
 #include "platform/ui/Window.h"
 #include "screens/AwardsViewController.h"
 #include "screens/HelpViewController.h"

@@ -1,4 +1,6 @@
 #include "app/ComebackGift.h"
+
+#include <nlohmann/json.hpp>
 #include "app/TavrelAppDelegate.h"
 #include "kit/promo/AppFinder.h"
 #include "kit/social/NotificationManager.h"

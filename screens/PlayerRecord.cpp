@@ -3,6 +3,8 @@
 #include <exception>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/UserDefaults.h"
 #include "util/EnDeV.h"
 #include "util/TextNumbers.h"

@@ -1,5 +1,7 @@
 #include "kit/social/LocalNotificationEntry.h"
 
+#include <nlohmann/json.hpp>
+
 namespace kit {
 
 LocalNotificationEntry makeLocalNotificationEntry(int interval, const std::string& action, const std::string& alert,

@@ -1,5 +1,7 @@
 #include "platform/foundation/BoundedJson.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/Log.h"
 
 namespace fnd {

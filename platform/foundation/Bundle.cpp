@@ -1,5 +1,7 @@
 #include "platform/foundation/Bundle.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/JsonFile.h"
 #include "platform/foundation/ResourceError.h"
 
@@ -22,7 +24,7 @@ void Bundle::addResourceDirectory(const std::filesystem::path& dir)
     if (const auto info = dir / "Info.json"; std::filesystem::exists(info)) {
         nlohmann::json parsed = readJsonFile(info);
         if (!parsed.is_object()) throw ResourceError(info.string(), "", "the property list must be a JSON object");
-        for (auto& [key, value] : parsed.items()) info_[key] = value;
+        for (auto& [key, value] : parsed.items()) info_[key] = value.is_string() ? value.get<std::string>() : value.dump();
     }
     const auto strings = dir / "strings" / "en";
     if (std::filesystem::is_directory(strings)) {
@@ -47,7 +49,7 @@ void Bundle::reset()
 {
     dirs_.clear();
     tables_.clear();
-    info_ = nlohmann::json::object();
+    info_.clear();
 }
 
 std::optional<std::filesystem::path> Bundle::pathForResource(std::string_view name, std::string_view ext) const
@@ -74,9 +76,9 @@ std::string Bundle::localizedString(std::string_view key, std::string_view value
 
 std::string Bundle::infoString(std::string_view key) const
 {
-    auto it = info_.find(std::string(key));
+    auto it = info_.find(key);
     if (it == info_.end()) return {};
-    return it->is_string() ? it->get<std::string>() : it->dump();
+    return it->second;
 }
 
 } // namespace fnd

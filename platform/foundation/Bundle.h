@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace fnd {
 
 // The application's resources: files by name and extension, strings tables and the property
@@ -41,7 +39,8 @@ private:
 
     std::vector<std::filesystem::path> dirs_;
     std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> tables_;
-    nlohmann::json info_ = nlohmann::json::object();
+    // Property list values as infoString gives them: texts as they are, other values as JSON.
+    std::map<std::string, std::string, std::less<>> info_;
 };
 
 // Localized text of the default table with an empty default.

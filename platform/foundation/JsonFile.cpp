@@ -1,5 +1,7 @@
 #include "platform/foundation/JsonFile.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/ResourceError.h"
 

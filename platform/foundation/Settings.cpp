@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/JsonFile.h"
 #include "platform/foundation/ResourceError.h"
 

@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 namespace fnd {
 
 // Hosts, store ids, ad ids and backend keys. Layers in rising precedence: the shipped

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DataFile.h"
 #include "platform/foundation/JsonFile.h"
@@ -70,6 +72,10 @@ std::string numberText(double value)
 
 } // namespace
 
+UserDefaults::UserDefaults() : values_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
+
+UserDefaults::~UserDefaults() = default;
+
 UserDefaults& UserDefaults::standard()
 {
     static UserDefaults defaults;
@@ -93,7 +99,7 @@ void UserDefaults::ensureOpen() const
 
 void UserDefaults::load() const
 {
-    values_ = nlohmann::json::object();
+    *values_ = nlohmann::json::object();
     writable_ = true;
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file_, error))) return; // a first run
@@ -102,7 +108,7 @@ void UserDefaults::load() const
         // A link is not followed: it is moved aside like a damaged file.
         nlohmann::json parsed = readJsonFile(file_, {.followLinks = false});
         if (!parsed.is_object()) throw ResourceError(file_.string(), "", "the defaults must be a JSON object");
-        values_ = std::move(parsed);
+        *values_ = std::move(parsed);
         return;
     } catch (const std::exception& failure) {
         problem = failure.what();
@@ -176,8 +182,8 @@ std::optional<std::string> UserDefaults::stringForKey(std::string_view key) cons
 std::optional<nlohmann::json> UserDefaults::objectForKey(std::string_view key) const
 {
     ensureOpen();
-    const auto it = values_.find(key);
-    if (it == values_.end() || it->is_null()) return std::nullopt;
+    const auto it = values_->find(key);
+    if (it == values_->end() || it->is_null()) return std::nullopt;
     return *it;
 }
 
@@ -192,13 +198,13 @@ void UserDefaults::setObject(nlohmann::json value, std::string_view key)
         removeObjectForKey(key);
         return;
     }
-    values_[std::string(key)] = std::move(value);
+    (*values_)[std::string(key)] = std::move(value);
 }
 
 void UserDefaults::removeObjectForKey(std::string_view key)
 {
     ensureOpen();
-    if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
+    if (const auto it = values_->find(key); it != values_->end()) values_->erase(it);
 }
 
 bool UserDefaults::synchronize()
@@ -209,7 +215,7 @@ bool UserDefaults::synchronize()
         return false;
     }
     // Texts that are not valid UTF-8 are written with replacement characters rather than failing.
-    const std::string text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string text = values_->dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (const auto problem = writeFileDurably(file_, text)) {
         log("UserDefaults: could not save " + file_.string() + ": " + *problem);
         return false;
@@ -220,7 +226,7 @@ bool UserDefaults::synchronize()
 const nlohmann::json& UserDefaults::dictionaryRepresentation() const
 {
     ensureOpen();
-    return values_;
+    return *values_;
 }
 
 } // namespace fnd

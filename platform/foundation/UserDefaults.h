@@ -1,11 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace fnd {
 
@@ -17,6 +18,9 @@ namespace fnd {
 class UserDefaults {
 public:
     static UserDefaults& standard();
+
+    UserDefaults();
+    ~UserDefaults();
 
     // Reads the store of a data folder (the data folder of Paths.h on first use otherwise).
     void open(const std::filesystem::path& dataDir);
@@ -53,7 +57,8 @@ private:
 
     mutable bool opened_ = false;
     mutable bool writable_ = true;
-    mutable nlohmann::json values_ = nlohmann::json::object();
+    // Held apart so that this header names the JSON type only.
+    const std::unique_ptr<nlohmann::json> values_;
     mutable std::filesystem::path file_;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/DeviceToken.h"
+#include "platform/ui/LaunchOptions.h"
 #include "platform/ui/LocalNotificationSchedule.h"
 #include "platform/ui/Window.h"
 
@@ -156,6 +157,11 @@ void Application::dropPassedLocalNotifications(const char* why)
         fnd::logf("Local notification \"%s\" fell due %s; dropped: %s", notification.alertBody.c_str(), why,
                   notification.userInfo.dump().c_str());
     }
+}
+
+bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate)
+{
+    return launch(std::move(delegate), LaunchOptions{});
 }
 
 bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate, const LaunchOptions& options)

@@ -8,12 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/foundation/DelayedCall.h"
 #include "platform/ui/ApplicationDelegate.h"
-#include "platform/ui/LaunchOptions.h"
-#include "platform/ui/LocalNotification.h"
 
 namespace ui {
 
@@ -87,7 +85,8 @@ public:
     // inactive), then, when the options hold a URL, the delegate's openURL with it; then the
     // state becomes active. Notifications whose fire date passed while the application was
     // not running are dropped from the schedule with a log line. Answers the delegate's answer.
-    bool launch(std::shared_ptr<ApplicationDelegate> delegate, const LaunchOptions& options = {});
+    bool launch(std::shared_ptr<ApplicationDelegate> delegate);
+    bool launch(std::shared_ptr<ApplicationDelegate> delegate, const LaunchOptions& options);
     bool isLaunched() const { return launched_; }
     // Leaves the foreground (a minimised window): state background. Notifications that fall
     // due meanwhile are dropped with a log line, not delivered.

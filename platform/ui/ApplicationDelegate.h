@@ -8,14 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/ui/LaunchOptions.h"
-#include "platform/ui/LocalNotification.h"
+#include <nlohmann/json_fwd.hpp>
 
 namespace ui {
 
 class Application;
+struct LaunchOptions;
+struct LocalNotification;
 class Window;
 
 // A failure reported by the platform, such as a refused push registration.

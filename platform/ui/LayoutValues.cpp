@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ResourceError.h"
 

@@ -13,6 +13,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/LaunchOptions.h"
 #include "tests/support/ShellTest.h"
 
 namespace apptest {

@@ -11,6 +11,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/LocalNotification.h"
 #include "platform/ui/Window.h"
 #include "screens/RootViewController.h"
 #include "tests/support/ShellTest.h"

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/Log.h"
 

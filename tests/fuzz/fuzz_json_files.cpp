@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/JsonFile.h"
 #include "platform/foundation/Log.h"

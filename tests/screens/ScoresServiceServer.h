@@ -1,7 +1,5 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -38,8 +36,8 @@ public:
     };
 
     ScoresServiceServer()
-        : server_([this](httplib::Server& server) {
-              server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
+        : server_({"GET"}, [this](const testsupport::HttpRequest& request, testsupport::HttpResponse& response) {
+              answer(request, response);
           })
     {
     }
@@ -135,7 +133,7 @@ private:
         return request;
     }
 
-    void answer(const httplib::Request& raw, httplib::Response& response)
+    void answer(const testsupport::HttpRequest& raw, testsupport::HttpResponse& response)
     {
         Request request = parse(raw.target);
         const std::string action = request.action();
@@ -152,10 +150,10 @@ private:
             Reply reply = submitReplies_.empty() ? Reply{} : submitReplies_.front();
             if (submitReplies_.size() > 1) submitReplies_.erase(submitReplies_.begin());
             response.status = reply.status;
-            if (!reply.body.empty()) response.set_content(reply.body, "text/plain");
+            if (!reply.body.empty()) response.setContent(reply.body, "text/plain");
             return;
         }
-        response.set_content(topPage_, "text/html");
+        response.setContent(topPage_, "text/html");
     }
 
     mutable std::mutex mutex_;

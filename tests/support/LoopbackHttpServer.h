@@ -1,35 +1,55 @@
 #pragma once
 
-// Header-only: the test support library does not link cpp-httplib; the suites that include
-// this header do.
-#include <httplib.h>
-
-#include <chrono>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <strings.h>
 #include <thread>
+#include <utility>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
 
 namespace testsupport {
 
+// Header names compare without regard to case, as HTTP has them.
+struct HeaderNameLess {
+    bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
+};
+
+// A request as a loopback server saw it; of a header sent more than once, the first value.
+struct HttpRequest {
+    std::string method;
+    std::string path;
+    std::string target; // path and query
+    std::string body;
+    std::map<std::string, std::string, HeaderNameLess> headers;
+};
+
+// What the handler answers. A status left at -1 answers 200.
+struct HttpResponse {
+    int status = -1;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::optional<std::pair<std::string, std::string>> content; // body and content type
+    void setHeader(std::string name, std::string value) { headers.emplace_back(std::move(name), std::move(value)); }
+    void setContent(std::string body, std::string type) { content.emplace(std::move(body), std::move(type)); }
+};
+
 // An HTTP server on a free loopback port, listening on its own thread from construction until
-// destruction. The handlers are registered before it starts listening.
+// destruction. The handlers are registered before it starts listening. cpp-httplib is compiled
+// in this library's source only; a test that registers its own routes includes httplib.h.
 class LoopbackHttpServer {
 public:
-    explicit LoopbackHttpServer(const std::function<void(httplib::Server&)>& registerHandlers)
-    {
-        registerHandlers(server_);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        if (port_ <= 0) return;
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~LoopbackHttpServer()
-    {
-        server_.stop();
-        if (thread_.joinable()) thread_.join();
-    }
+    // Routes registered on the server itself.
+    explicit LoopbackHttpServer(const std::function<void(httplib::Server&)>& registerHandlers);
+    // One handler answers the requests of the given methods ("GET", "POST", "PUT") to every path.
+    LoopbackHttpServer(const std::vector<std::string>& methods,
+                       std::function<void(const HttpRequest&, HttpResponse&)> handler);
+    ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
@@ -37,12 +57,17 @@ public:
     int port() const { return port_; }
     // "http://127.0.0.1:PORT".
     std::string host() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    bool isRunning() const { return port_ > 0 && server_.is_running(); }
+    bool isRunning() const;
 
 private:
-    httplib::Server server_;
+    void start();
+
+    std::unique_ptr<httplib::Server> server_;
     int port_ = 0;
     std::thread thread_;
 };
+
+// Decodes a form body "a=1&b=%20x" into its names and values.
+std::map<std::string, std::string> formFields(const std::string& body);
 
 } // namespace testsupport

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/backend/headless/ViewTreeDescription.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"

@@ -3,7 +3,7 @@
 #include <iosfwd>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/backend/headless/HeadlessBackend.h"
 

@@ -6,6 +6,7 @@
 #include "platform/media/SystemSound.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/LaunchOptions.h"
 
 namespace headless {
 
@@ -21,6 +22,11 @@ HeadlessBackend::~HeadlessBackend()
 {
     media::setSoundPlayer(nullptr);
     fnd::setClock(nullptr);
+}
+
+bool HeadlessBackend::launch(std::shared_ptr<ui::ApplicationDelegate> delegate)
+{
+    return launch(std::move(delegate), ui::LaunchOptions{});
 }
 
 bool HeadlessBackend::launch(std::shared_ptr<ui::ApplicationDelegate> delegate, const ui::LaunchOptions& options)

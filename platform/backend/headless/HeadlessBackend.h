@@ -7,10 +7,10 @@
 #include "platform/foundation/Clock.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/ui/ApplicationDelegate.h"
-#include "platform/ui/LaunchOptions.h"
 
 namespace ui {
 class AlertView;
+struct LaunchOptions;
 }
 
 namespace headless {
@@ -43,7 +43,8 @@ public:
     double now() const { return clock_->monotonic(); }
 
     // Launches the application with the delegate, then runs what is due at once.
-    bool launch(std::shared_ptr<ui::ApplicationDelegate> delegate, const ui::LaunchOptions& options = {});
+    bool launch(std::shared_ptr<ui::ApplicationDelegate> delegate);
+    bool launch(std::shared_ptr<ui::ApplicationDelegate> delegate, const ui::LaunchOptions& options);
     // Sends the application to the background (a minimised window): its state becomes
     // background and the run loop is suspended, so nothing fires and nothing is delivered.
     void enterBackground();

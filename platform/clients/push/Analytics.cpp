@@ -3,6 +3,7 @@
 #include "platform/clients/push/Backend.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/LaunchOptions.h"
 
 namespace push::Analytics {
 

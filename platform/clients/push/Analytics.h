@@ -1,8 +1,10 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "platform/ui/LaunchOptions.h"
+namespace ui {
+struct LaunchOptions;
+}
 
 namespace push {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <chrono>
 #include <functional>
 #include <map>
@@ -24,18 +22,16 @@ public:
     };
 
     LoopbackAdServer()
-        : server_([this](httplib::Server& server) {
-              server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-                  std::lock_guard lock(mutex_);
-                  requests_.push_back(request.target);
-                  const auto found = replies_.find(request.path);
-                  if (found == replies_.end()) {
-                      response.status = 404;
-                      return;
-                  }
-                  response.status = found->second.status;
-                  if (!found->second.body.empty()) response.set_content(found->second.body, "application/json");
-              });
+        : server_({"GET"}, [this](const testsupport::HttpRequest& request, testsupport::HttpResponse& response) {
+              std::lock_guard lock(mutex_);
+              requests_.push_back(request.target);
+              const auto found = replies_.find(request.path);
+              if (found == replies_.end()) {
+                  response.status = 404;
+                  return;
+              }
+              response.status = found->second.status;
+              if (!found->second.body.empty()) response.setContent(found->second.body, "application/json");
           })
     {
     }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <chrono>
 #include <functional>
 #include <map>
@@ -34,26 +32,22 @@ public:
     };
 
     ServiceServer()
-        : server_([this](httplib::Server& server) {
-              const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
-                  std::lock_guard lock(mutex_);
-                  Request seen{request.method, request.path, request.target, request.body, {}};
-                  for (const char* name : {"Authorization", "Content-Type", "X-Application-Id", "X-Client-Key"}) {
-                      if (request.has_header(name)) seen.headers[name] = request.get_header_value(name);
-                  }
-                  requests_.push_back(seen);
-                  const auto found = replies_.find(request.path);
-                  if (found == replies_.end()) {
-                      response.status = 404;
-                      return;
-                  }
-                  response.status = found->second.status;
-                  if (!found->second.location.empty()) response.set_header("Location", found->second.location);
-                  if (!found->second.body.empty()) response.set_content(found->second.body, "application/json");
-              };
-              server.Get(".*", handle);
-              server.Post(".*", handle);
-              server.Put(".*", handle);
+        : server_({"GET", "POST", "PUT"}, [this](const testsupport::HttpRequest& request, testsupport::HttpResponse& response) {
+              std::lock_guard lock(mutex_);
+              Request seen{request.method, request.path, request.target, request.body, {}};
+              for (const char* name : {"Authorization", "Content-Type", "X-Application-Id", "X-Client-Key"}) {
+                  if (const auto header = request.headers.find(name); header != request.headers.end())
+                      seen.headers[name] = header->second;
+              }
+              requests_.push_back(seen);
+              const auto found = replies_.find(request.path);
+              if (found == replies_.end()) {
+                  response.status = 404;
+                  return;
+              }
+              response.status = found->second.status;
+              if (!found->second.location.empty()) response.setHeader("Location", found->second.location);
+              if (!found->second.body.empty()) response.setContent(found->second.body, "application/json");
           })
     {
     }
@@ -109,13 +103,6 @@ inline bool runLoopUntil(const std::function<bool()>& condition)
 }
 
 // Decodes "a=1&b=%20x" into its names and values.
-inline std::map<std::string, std::string> formFields(const std::string& body)
-{
-    std::map<std::string, std::string> fields;
-    httplib::Params params;
-    httplib::detail::parse_query_text(body, params);
-    for (const auto& [name, value] : params) fields[name] = value;
-    return fields;
-}
+using testsupport::formFields;
 
 } // namespace loopback

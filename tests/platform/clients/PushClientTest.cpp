@@ -7,6 +7,7 @@
 #include "platform/clients/push/Installation.h"
 #include "platform/clients/push/PushHandling.h"
 #include "platform/ui/DataFolderFile.h"
+#include "platform/ui/LaunchOptions.h"
 #include "tests/platform/clients/ServiceTestWorld.h"
 
 namespace {

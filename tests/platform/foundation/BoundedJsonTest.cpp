@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/Log.h"
 #include "tests/support/DeepJson.h"

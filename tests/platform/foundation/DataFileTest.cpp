@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/DataFile.h"
 #include "platform/foundation/DataFolderLock.h"
 #include "platform/foundation/JsonFile.h"

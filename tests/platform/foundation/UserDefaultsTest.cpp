@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/DataFolderLock.h"
 #include "platform/foundation/JsonFile.h"
 #include "platform/foundation/Log.h"

@@ -7,6 +7,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/LaunchOptions.h"
 #include "platform/ui/LocalNotificationSchedule.h"
 #include "tests/support/ManualLoop.h"
 #include "tests/support/TempDir.h"
