@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -84,7 +85,7 @@ TEST_F(LayoutTest, FixtureLoadsIntoItsControllerWithOutletsAndActionsBound)
     auto view = controller->view();
     EXPECT_EQ(controller->log, (std::vector<std::string>{"bindings", "viewDidLoad with outlets"}));
     EXPECT_EQ(controller->view(), view); // loads once
-    EXPECT_EQ(view->viewController(), controller.get());
+    EXPECT_EQ(view->viewController(), controller);
     EXPECT_EQ(view->backgroundColor(), *ui::Color::parse("#102030"));
     ASSERT_EQ(view->subviews().size(), 8u);
 
@@ -236,7 +237,7 @@ TEST_F(LayoutTest, PresentationOverAControllerSendsItsAppearanceCalls)
     auto ad = std::make_shared<FixtureController>();
     menu->presentViewController(ad);
     EXPECT_EQ(menu->presentedViewController(), ad);
-    EXPECT_EQ(ad->presentingViewController(), menu.get());
+    EXPECT_EQ(ad->presentingViewController(), menu);
     EXPECT_EQ(ad->view()->superview(), window);
     EXPECT_EQ(window->subviews().back(), ad->view());
     EXPECT_EQ(ad->view()->frame(), window->bounds());
@@ -279,6 +280,41 @@ TEST_F(LayoutTest, ControllerTouchesComeFromItsViewAndGoOnToTheSuperview)
     window->touchEnded({20, 20});
     EXPECT_EQ(screenController->began, 1);
     EXPECT_EQ(container->caught, 1);
+}
+
+TEST_F(LayoutTest, LinksBackToAControllerLapseWithIt)
+{
+    auto container = View::make(Rect{0, 0, 320, 480});
+    auto presenter = std::make_shared<ui::ViewController>();
+    auto presented = std::make_shared<ui::ViewController>();
+    std::shared_ptr<View> view = presenter->view();
+    container->addSubview(view);
+    presenter->presentViewController(presented);
+    ASSERT_EQ(view->nextResponder(), presenter);
+    ASSERT_EQ(presented->presentingViewController(), presenter);
+
+    presenter.reset(); // the view stays in the tree, the presented controller stays alive
+    EXPECT_EQ(view->viewController(), nullptr);
+    EXPECT_EQ(view->nextResponder(), container) << "a touch goes on to the superview";
+    EXPECT_EQ(presented->presentingViewController(), nullptr);
+    presented->dismissViewController(); // nothing to go back to: does nothing
+    EXPECT_TRUE(presented->isViewLoaded());
+
+    // A view handed to another controller no longer leads back to the first.
+    auto first = std::make_shared<ui::ViewController>();
+    auto second = std::make_shared<ui::ViewController>();
+    auto shared = View::make();
+    first->setView(shared);
+    second->setView(shared);
+    first->setView(View::make());
+    EXPECT_EQ(shared->viewController(), second);
+}
+
+TEST_F(LayoutTest, AControllerNoSharedPointerHoldsTakesNoView)
+{
+    ui::ViewController onTheStack;
+    EXPECT_THROW(onTheStack.view(), std::logic_error);
+    EXPECT_FALSE(onTheStack.isViewLoaded());
 }
 
 } // namespace
