@@ -17,6 +17,7 @@ namespace {
 using namespace screens;
 using scorestest::ScoresScreenTest;
 using scorestest::ScoresServiceServer;
+using testsupport::runLoopUntil;
 
 const std::string kTopTarget = std::string(ScoresServiceServer::kPath) + "?app=Tavrel&action=top&count=50&uscore=";
 
