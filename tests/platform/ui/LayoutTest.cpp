@@ -18,11 +18,13 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/support/FixtureController.h"
 #include "tests/support/ManualLoop.h"
 
 namespace {
 
 using nlohmann::json;
+using testsupport::FixtureController;
 using ui::Rect;
 using ui::View;
 
@@ -41,41 +43,6 @@ protected:
         media::Image::clearCache();
         ManualLoopTest::TearDown();
     }
-};
-
-// The fixture screen's controller: one outlet of each kind and two actions.
-class FixtureController : public ui::ViewController {
-public:
-    FixtureController() : ViewController("FixtureViewController") {}
-    void registerBindings(ui::Binder& b) override
-    {
-        b.outlet("logoImg", logoImg);
-        b.outlet("titleLabel", titleLabel);
-        b.outlet("playBtn", playBtn);
-        b.outlet("promoView", promoView);
-        b.outlet("scrollView", scrollView);
-        b.outlet("busyIndicator", busyIndicator);
-        b.outlet("titleBar", titleBar);
-        b.action("playBtnClicked", [this] { ++plays; });
-        b.action("promoViewClicked", [this] { ++promos; });
-        log.push_back("bindings");
-    }
-    void viewDidLoad() override { log.push_back(titleLabel ? "viewDidLoad with outlets" : "viewDidLoad without outlets"); }
-    void viewWillAppear(bool) override { log.push_back("willAppear"); }
-    void viewDidAppear(bool) override { log.push_back("didAppear"); }
-    void viewWillDisappear(bool) override { log.push_back("willDisappear"); }
-    void viewDidDisappear(bool) override { log.push_back("didDisappear"); }
-
-    std::shared_ptr<ui::ImageView> logoImg;
-    std::shared_ptr<ui::Label> titleLabel;
-    std::shared_ptr<ui::Button> playBtn;
-    std::shared_ptr<View> promoView;
-    std::shared_ptr<ui::ScrollView> scrollView;
-    std::shared_ptr<ui::ActivityIndicatorView> busyIndicator;
-    std::shared_ptr<ui::NavigationItem> titleBar;
-    int plays = 0;
-    int promos = 0;
-    std::vector<std::string> log;
 };
 
 TEST_F(LayoutTest, FixtureLoadsIntoItsControllerWithOutletsAndActionsBound)
