@@ -20,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "tests/support/FixtureController.h"
 #include "tests/support/ManualLoop.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -181,15 +182,14 @@ TEST_F(LayoutTest, MissingAndMalformedFilesAreNamed)
     } catch (const fnd::ResourceError& e) {
         EXPECT_EQ(e.file(), "NoSuchViewController.json");
     }
-    const auto file = std::filesystem::temp_directory_path() / ("tavro-broken-layout-" + std::to_string(::getpid()) + ".json");
-    std::ofstream(file) << "{\"view\": {\"class\": \"View\",}";
+    const testsupport::TempDir folder;
+    const auto file = folder.write("BrokenViewController.json", "{\"view\": {\"class\": \"View\",}");
     try {
         ui::loadLayoutFile(file, binder);
         FAIL();
     } catch (const fnd::ResourceError& e) {
         EXPECT_EQ(e.file(), file.string());
     }
-    std::filesystem::remove(file);
 }
 
 TEST_F(LayoutTest, PresentationOverAControllerSendsItsAppearanceCalls)
