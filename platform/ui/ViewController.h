@@ -30,6 +30,8 @@ public:
     // The view, loaded on first access.
     std::shared_ptr<View> view();
     bool isViewLoaded() const { return view_ != nullptr; }
+    // Throws std::logic_error when no shared pointer holds this controller (the view could not
+    // link back to it).
     void setView(std::shared_ptr<View> view);
 
     // Makes the view: the layout file when the controller has a layout name, else a plain view.
