@@ -339,10 +339,7 @@ std::shared_ptr<View> View::hitTest(Point point)
 
 std::shared_ptr<Responder> View::nextResponder() const
 {
-    if (controller_) {
-        if (auto owned = controller_->weak_from_this().lock()) return owned;
-        return std::shared_ptr<Responder>(std::shared_ptr<Responder>{}, controller_);
-    }
+    if (auto controller = controller_.lock()) return controller;
     return superview();
 }
 

@@ -146,8 +146,8 @@ public:
 
     // A view's next responder is its controller when it is one's view, else its superview.
     std::shared_ptr<Responder> nextResponder() const override;
-    // The controller whose view this is, or null.
-    ViewController* viewController() const { return controller_; }
+    // The controller whose view this is, or null (also once that controller has gone).
+    std::shared_ptr<ViewController> viewController() const { return controller_.lock(); }
 
     // The driver's description of the view: its class's readable properties ("frame" in the
     // superview's coordinates, "windowFrame" the bounding box in the window's). Subclasses add
@@ -213,7 +213,8 @@ private:
 
     std::weak_ptr<View> superview_;
     std::vector<std::shared_ptr<View>> subviews_;
-    ViewController* controller_ = nullptr;
+    // The controller does not own its view's link back to it: the view may outlive it.
+    std::weak_ptr<ViewController> controller_;
 };
 
 } // namespace ui

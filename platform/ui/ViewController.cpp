@@ -1,5 +1,7 @@
 #include "platform/ui/ViewController.h"
 
+#include <stdexcept>
+
 #include "platform/ui/Binder.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/View.h"
@@ -9,11 +11,8 @@ namespace ui {
 
 ViewController::ViewController(std::string layoutName) : layoutName_(std::move(layoutName)) {}
 
-ViewController::~ViewController()
-{
-    if (view_ && view_->controller_ == this) view_->controller_ = nullptr;
-    if (presented_) presented_->presenting_ = nullptr;
-}
+// The view's and the presented controller's links back to this one are weak: they lapse with it.
+ViewController::~ViewController() = default;
 
 std::shared_ptr<View> ViewController::view()
 {
@@ -27,9 +26,11 @@ std::shared_ptr<View> ViewController::view()
 
 void ViewController::setView(std::shared_ptr<View> view)
 {
-    if (view_ && view_->controller_ == this) view_->controller_ = nullptr;
+    auto self = sharedAs<ViewController>();
+    if (view && !self) throw std::logic_error("a view controller takes a view only while a shared_ptr holds it");
+    if (view_ && view_->viewController() == self) view_->controller_.reset();
     view_ = std::move(view);
-    if (view_) view_->controller_ = this;
+    if (view_) view_->controller_ = self;
 }
 
 void ViewController::loadView()
@@ -54,7 +55,7 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
     auto covered = view();
     auto shown = controller->view(); // loads it (and may throw) before anything changes
     presented_ = controller;
-    controller->presenting_ = this;
+    controller->presenting_ = sharedAs<ViewController>();
     auto window = covered->window();
     if (!window) window = Window::keyWindow();
     viewWillDisappear(animated);
@@ -71,12 +72,12 @@ void ViewController::dismissViewController(bool animated)
 {
     // Sent to the presented controller, it dismisses itself through its presenter.
     if (!presented_) {
-        if (presenting_) presenting_->dismissViewController(animated);
+        if (auto presenting = presenting_.lock()) presenting->dismissViewController(animated);
         return;
     }
     auto controller = std::move(presented_);
     presented_.reset();
-    controller->presenting_ = nullptr;
+    controller->presenting_.reset();
     controller->viewWillDisappear(animated);
     viewWillAppear(animated);
     if (controller->isViewLoaded()) controller->view()->removeFromSuperview();

@@ -15,8 +15,9 @@ enum class InterfaceOrientation { Portrait = 1, PortraitUpsideDown = 2, Landscap
 // A controller of one screen's view. The view loads on first access: the layout file named at
 // construction is read, the outlets and actions that `registerBindings` declares are bound, then
 // `viewDidLoad` runs. The appearance calls are sent by whoever moves the view in or out.
-// Controllers are held by std::shared_ptr; the view is not to be asked for in a constructor
-// (the subclass's `registerBindings` would not run yet).
+// Controllers are held by std::shared_ptr (a view or a presented controller links back to its
+// controller weakly, so a controller that no shared pointer holds cannot take a view); the view
+// is not to be asked for in a constructor (the subclass's `registerBindings` would not run yet).
 class ViewController : public Responder {
 public:
     explicit ViewController(std::string layoutName = "");
@@ -29,6 +30,8 @@ public:
     // The view, loaded on first access.
     std::shared_ptr<View> view();
     bool isViewLoaded() const { return view_ != nullptr; }
+    // Throws std::logic_error when no shared pointer holds this controller (the view could not
+    // link back to it).
     void setView(std::shared_ptr<View> view);
 
     // Makes the view: the layout file when the controller has a layout name, else a plain view.
@@ -55,7 +58,8 @@ public:
     void presentViewController(std::shared_ptr<ViewController> controller, bool animated = false);
     void dismissViewController(bool animated = false);
     const std::shared_ptr<ViewController>& presentedViewController() const { return presented_; }
-    ViewController* presentingViewController() const { return presenting_; }
+    // The controller presenting this one, or null (also once that controller has gone).
+    std::shared_ptr<ViewController> presentingViewController() const { return presenting_.lock(); }
 
     // A controller's touches go on to its view's superview.
     std::shared_ptr<Responder> nextResponder() const override;
@@ -64,7 +68,7 @@ private:
     std::string layoutName_;
     std::shared_ptr<View> view_;
     std::shared_ptr<ViewController> presented_;
-    ViewController* presenting_ = nullptr;
+    std::weak_ptr<ViewController> presenting_;
 };
 
 } // namespace ui

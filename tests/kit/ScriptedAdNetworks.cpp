@@ -113,7 +113,7 @@ void MobFoxVideo::presentAd(int advertType)
 {
     presentedTypes.push_back(advertType);
     loaded = false;
-    if (auto* presenter = view()->superview() ? view()->superview()->viewController() : nullptr) presentScreen(*presenter);
+    if (auto presenter = view()->superview() ? view()->superview()->viewController() : nullptr) presentScreen(*presenter);
 }
 void MobFoxVideo::loads(int advertType)
 {

@@ -5,7 +5,7 @@
 #include "platform/foundation/Settings.h"
 #include "screens/OnlineScores.h"
 #include "tests/screens/ScoresTestSupport.h"
-#include "util/RezivedivevurPrivate.h"
+#include "util/Rezivedivevur.h"
 
 namespace {
 
@@ -80,7 +80,9 @@ TEST_F(OnlineScoresTest, TheDataValueIsThePrefixAndTheScrambledIdentifierAndScor
     EXPECT_TRUE(digitsOnly(*dataValue));
     EXPECT_EQ(dataValue->substr(0, 4), OnlineScores::kScoreDataPrefix);
     EXPECT_EQ(dataValue->size(), 4 + 2 * 16 + 3 * plain->size());
-    EXPECT_EQ(RezivedivevurPrivate_::_animateOut(dataValue->substr(4), Rezivedivevur_::kScorePositionCount), *plain);
+    // Scrambled with the score's position count: the scrambler, seeded with the wall clock's
+    // second (the same here), gives the same digits again.
+    EXPECT_EQ(dataValue->substr(4), Rezivedivevur_::_animateIn(*plain, Rezivedivevur_::kScorePositionCount));
 
     EXPECT_EQ(OnlineScores::scoreDataValue("short"), std::nullopt); // fewer characters than positions
     EXPECT_EQ(OnlineScores::scoreDataValue("0F1E2D3C4B5A6978\xC3\xA9|12"), std::nullopt);

@@ -10,13 +10,14 @@
 #include "screens/OnlineScores.h"
 #include "tests/screens/ScoresTestSupport.h"
 #include "tests/support/RefusedHostValues.h"
-#include "util/RezivedivevurPrivate.h"
+#include "util/Rezivedivevur.h"
 
 namespace {
 
 using namespace screens;
 using scorestest::ScoresScreenTest;
 using scorestest::ScoresServiceServer;
+using testsupport::runLoopUntil;
 
 const std::string kTopTarget = std::string(ScoresServiceServer::kPath) + "?app=Tavrel&action=top&count=50&uscore=";
 
@@ -269,8 +270,10 @@ TEST_F(ScoresScreenFlowTest, ASubmissionCarriesTheScrambledIdentifierAndScoreAnd
     EXPECT_TRUE(std::all_of(sent.begin(), sent.end(), [](char c) { return c >= '0' && c <= '9'; })) << sent;
     ASSERT_GT(sent.size(), 4u);
     EXPECT_EQ(sent.substr(0, 4), OnlineScores::kScoreDataPrefix);
-    EXPECT_EQ(RezivedivevurPrivate_::_animateOut(sent.substr(4), Rezivedivevur_::kScorePositionCount),
-              "0F1E2D3C4B5A69788796A5B4C3D2E1F0|4321");
+    // The scrambler draws from a generator seeded with the wall clock's second, which has not
+    // moved since the submission: scrambling the expected text again gives the same digits.
+    EXPECT_EQ(sent.substr(4), Rezivedivevur_::_animateIn("0F1E2D3C4B5A69788796A5B4C3D2E1F0|4321",
+                                                         Rezivedivevur_::kScorePositionCount));
     EXPECT_EQ(request.target, std::string(ScoresServiceServer::kPath) + "?app=Tavrel&action=submit&data=" + sent +
                                   "&user=Kims_iPhone_5__friends");
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/RunUntil.h"
 
 namespace scorestest {
 
@@ -95,12 +96,7 @@ public:
     // Waits (in real time, up to a generous bound) until no request of the action waits.
     bool waitUntilNoneWaits(const std::string& action) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (waiting(action) > 0) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return testsupport::waitUntil([&] { return waiting(action) == 0; }, 10);
     }
 
     std::vector<Request> requests(const std::string& action = "") const

@@ -21,6 +21,7 @@
 #include "tests/screens/ScoresServiceServer.h"
 #include "tests/screens/ShellDelegate.h"
 #include "tests/screens/StandInScreen.h"
+#include "tests/support/RunUntil.h"
 #include "tests/support/ShellTest.h"
 #include "util/Util.h"
 
@@ -29,6 +30,7 @@ namespace scorestest {
 using screens::RootViewController;
 using screens::ScoresViewController;
 using screens::ScreenId;
+using testsupport::runLoopUntil;
 
 // A device of a profile with its own name and vendor identifier (none: it has none to give).
 class NamedDevice : public ui::Device, public ui::InterfaceIdiomCapable, public ui::VendorIdentifierCapable {
@@ -115,17 +117,6 @@ protected:
     std::shared_ptr<ScoresViewController> scores() const
     {
         return std::dynamic_pointer_cast<ScoresViewController>(menu->scoresVC());
-    }
-
-    // Turns the main loop until the condition holds, within a generous bound of real time.
-    static bool runLoopUntil(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            fnd::RunLoop::main().waitAndRun(0.01);
-        }
-        return true;
     }
 
     // Waits until the service has had `count` top-list requests and the page is in.

@@ -3,7 +3,7 @@
 #include <regex>
 #include <string>
 
-#include "tests/platform/foundation/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/util/DeviceTestSupport.h"
 
 namespace {
@@ -29,7 +29,7 @@ protected:
         describeDevice({.systemVersion = {}, .idiom = {}, .identifierForVendor = identifier});
     }
 
-    foundationtest::TempDir net;
+    testsupport::TempDir net;
 };
 
 TEST_F(DeviceIdentifierTest, TakesEn0FirstInUpperCase)

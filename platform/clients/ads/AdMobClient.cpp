@@ -49,10 +49,10 @@ private:
     {
         if (auto delegate = delegate_.lock()) delegate->adViewDidDismissScreen(*this);
     }
-    ui::ViewController* screenPresenter() override
+    std::shared_ptr<ui::ViewController> screenPresenter() override
     {
         auto root = root_.lock();
-        return root ? root.get() : presentingControllerFor(*this);
+        return root ? root : presentingControllerFor(*this);
     }
 
     std::string adUnitID_;

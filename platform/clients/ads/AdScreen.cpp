@@ -83,12 +83,12 @@ void AdScreenController::close()
     if (auto closed = std::exchange(onClosed_, nullptr)) closed();
 }
 
-ui::ViewController* presentingControllerFor(const ui::View& view)
+std::shared_ptr<ui::ViewController> presentingControllerFor(const ui::View& view)
 {
     for (auto current = view.superview(); current; current = current->superview()) {
-        if (auto* controller = current->viewController()) return controller;
+        if (auto controller = current->viewController()) return controller;
     }
-    if (auto window = ui::Window::keyWindow()) return window->rootViewController().get();
+    if (auto window = ui::Window::keyWindow()) return window->rootViewController();
     return nullptr;
 }
 

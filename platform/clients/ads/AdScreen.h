@@ -40,7 +40,7 @@ private:
 
 // The controller that presents on behalf of a view: the nearest controller whose view holds
 // it, else the key window's root controller; null when there is none.
-ui::ViewController* presentingControllerFor(const ui::View& view);
+std::shared_ptr<ui::ViewController> presentingControllerFor(const ui::View& view);
 
 // Presents the screen over the window from `presenter` as a full-screen presentation, so the
 // presenter sees viewWillDisappear and, when it closes, viewWillAppear. Answers false, doing

@@ -69,11 +69,12 @@ private:
     {
         if (auto delegate = delegate_.lock()) delegate->greystripeBannerAdDidCollapse(*this);
     }
-    ui::ViewController* screenPresenter() override
+    std::shared_ptr<ui::ViewController> screenPresenter() override
     {
         auto delegate = delegate_.lock();
         auto* controller = delegate ? delegate->greystripeBannerDisplayViewController() : nullptr;
-        return controller ? controller : presentingControllerFor(*this);
+        if (auto shared = controller ? controller->sharedAs<ui::ViewController>() : nullptr) return shared;
+        return presentingControllerFor(*this);
     }
 
     std::weak_ptr<AdDelegate> delegate_;

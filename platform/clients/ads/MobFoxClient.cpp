@@ -137,7 +137,7 @@ public:
 
     void presentAd(int) override
     {
-        auto* presenter = presentingControllerFor(*view());
+        auto presenter = presentingControllerFor(*view());
         if (!presenter) return;
         // The advert's screen holds this object until it closes, so the dismissal is told also
         // when the owner has let go of it meanwhile.

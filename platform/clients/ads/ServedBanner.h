@@ -54,7 +54,7 @@ protected:
     virtual bool willOpenScreen() = 0;
     virtual void didCloseScreen() = 0;
     // The controller that presents the ad's own screen.
-    virtual ui::ViewController* screenPresenter() { return presentingControllerFor(*this); }
+    virtual std::shared_ptr<ui::ViewController> screenPresenter() { return presentingControllerFor(*this); }
     virtual std::function<void()> pictureTapHandler() { return {}; }
 
 private:
@@ -82,7 +82,7 @@ private:
     void tapped()
     {
         if (!hasAd() || screenOpen_) return;
-        auto* presenter = screenPresenter();
+        auto presenter = screenPresenter();
         if (!presenter || presenter->presentedViewController()) return;
         if (!willOpenScreen()) return;
         std::weak_ptr<ServedBanner> weak = this->template sharedAs<ServedBanner>();

@@ -9,6 +9,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/RunUntil.h"
 
 namespace adserver {
 
@@ -67,15 +68,6 @@ inline std::string adReply(const std::string& image, const std::string& clickUrl
     return R"({"image": ")" + image + R"(", "clickUrl": ")" + clickUrl + "\"" + extra + "}";
 }
 
-// Turns the main loop until the condition holds, within a generous bound of real time.
-inline bool runLoopUntil(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        fnd::RunLoop::main().waitAndRun(0.02);
-    }
-    return true;
-}
+using testsupport::runLoopUntil;
 
 } // namespace adserver

@@ -9,6 +9,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/RunUntil.h"
 
 namespace loopback {
 
@@ -91,16 +92,7 @@ private:
     testsupport::LoopbackHttpServer server_;
 };
 
-// Turns the main loop until the condition holds, within a generous bound of real time.
-inline bool runLoopUntil(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        fnd::RunLoop::main().waitAndRun(0.02);
-    }
-    return true;
-}
+using testsupport::runLoopUntil;
 
 // Decodes "a=1&b=%20x" into its names and values.
 using testsupport::formFields;

@@ -4,11 +4,11 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ResourceError.h"
-#include "tests/platform/foundation/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
-using foundationtest::TempDir;
+using testsupport::TempDir;
 
 class BundleTest : public ::testing::Test {
 protected:

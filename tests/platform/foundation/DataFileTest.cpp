@@ -16,12 +16,12 @@
 #include "platform/foundation/JsonFile.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
-#include "tests/platform/foundation/TempDir.h"
 #include "tests/support/ManualLoop.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
-using foundationtest::TempDir;
+using testsupport::TempDir;
 namespace fs = std::filesystem;
 
 std::string readText(const fs::path& file)

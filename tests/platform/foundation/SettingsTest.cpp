@@ -12,11 +12,11 @@
 #include "platform/foundation/ResourceError.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/SettingsLoader.h"
-#include "tests/platform/foundation/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
-using foundationtest::TempDir;
+using testsupport::TempDir;
 
 // Points the config folder at a temporary one for the test.
 class SettingsTest : public ::testing::Test {

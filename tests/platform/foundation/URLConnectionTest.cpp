@@ -19,10 +19,13 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/URLConnection.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/RunUntil.h"
 
 namespace {
 
 using Events = std::vector<std::string>;
+using testsupport::runLoopUntil;
+using testsupport::waitUntil;
 
 // Records every callback, checking that each arrives on the main thread.
 struct Recorder : fnd::URLConnectionDelegate {
@@ -126,28 +129,6 @@ protected:
             released = true;
         }
         releaseSignal.notify_all();
-    }
-
-    // Waits (up to a generous bound) for a condition that another thread makes true.
-    static bool waitFor(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
-    // Turns the main loop until the condition holds, within a generous bound.
-    static bool runLoopUntil(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            fnd::RunLoop::main().waitAndRun(0.05);
-        }
-        return true;
     }
 
     std::string url(const std::string& path) const { return server->host() + path; }
@@ -290,7 +271,7 @@ TEST_F(URLConnectionTest, CancelledConnectionCallsBackNoMore)
 {
     auto record = recorder();
     auto connection = fnd::URLConnection::start({url("/held"), 10.0}, record);
-    ASSERT_TRUE(waitFor([this] { return heldRequests.load() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return heldRequests.load() == 1; }));
     connection->cancel();
     EXPECT_TRUE(connection->isFinished());
     EXPECT_EQ(record.use_count(), 1); // let go at once
@@ -334,7 +315,7 @@ TEST_F(URLConnectionTest, ADeliveryDroppedUnrunReleasesTheConnectionAndItsDelega
 {
     auto record = recorder();
     std::weak_ptr<fnd::URLConnection> watch = fnd::URLConnection::start({url("/hello"), 10.0}, record);
-    ASSERT_TRUE(waitFor([] { return fnd::RunLoop::main().nextFireTime() >= 0; })); // the answer is posted
+    ASSERT_TRUE(waitUntil([] { return fnd::RunLoop::main().nextFireTime() >= 0; })); // the answer is posted
     EXPECT_FALSE(watch.expired());
     fnd::RunLoop::main().reset();
     EXPECT_TRUE(watch.expired());

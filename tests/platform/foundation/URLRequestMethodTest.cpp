@@ -10,6 +10,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/URLConnection.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/RunUntil.h"
 
 namespace {
 
@@ -70,9 +71,7 @@ protected:
     {
         auto ending = std::make_shared<Ending>();
         fnd::URLConnection::start(std::move(request), ending);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!ending->ended && std::chrono::steady_clock::now() < deadline) fnd::RunLoop::main().waitAndRun(0.02);
-        EXPECT_TRUE(ending->ended);
+        EXPECT_TRUE(testsupport::runLoopUntil([&] { return ending->ended; }));
         return ending;
     }
     fnd::URLRequest request(const std::string& method, std::string body = "") const

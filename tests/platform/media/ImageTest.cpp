@@ -6,6 +6,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ResourceError.h"
 #include "platform/media/Image.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ class ImageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("tavro-image-" + std::to_string(::getpid()));
         fs::create_directories(dir / "images");
         fnd::Bundle::main().reset();
         fnd::Bundle::main().addResourceDirectory(dir);
@@ -38,9 +38,9 @@ protected:
         media::Image::setDeviceModifier("");
         media::Image::clearCache();
         fnd::Bundle::main().reset();
-        fs::remove_all(dir);
     }
-    fs::path dir;
+    testsupport::TempDir folder;
+    const fs::path& dir = folder.path();
 };
 
 TEST_F(ImageTest, FoundByBaseNameWithAFilePerScaleAndCached)

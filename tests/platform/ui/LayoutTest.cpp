@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -17,11 +18,14 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/support/FixtureController.h"
 #include "tests/support/ManualLoop.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using nlohmann::json;
+using testsupport::FixtureController;
 using ui::Rect;
 using ui::View;
 
@@ -42,41 +46,6 @@ protected:
     }
 };
 
-// The fixture screen's controller: one outlet of each kind and two actions.
-class FixtureController : public ui::ViewController {
-public:
-    FixtureController() : ViewController("FixtureViewController") {}
-    void registerBindings(ui::Binder& b) override
-    {
-        b.outlet("logoImg", logoImg);
-        b.outlet("titleLabel", titleLabel);
-        b.outlet("playBtn", playBtn);
-        b.outlet("promoView", promoView);
-        b.outlet("scrollView", scrollView);
-        b.outlet("busyIndicator", busyIndicator);
-        b.outlet("titleBar", titleBar);
-        b.action("playBtnClicked", [this] { ++plays; });
-        b.action("promoViewClicked", [this] { ++promos; });
-        log.push_back("bindings");
-    }
-    void viewDidLoad() override { log.push_back(titleLabel ? "viewDidLoad with outlets" : "viewDidLoad without outlets"); }
-    void viewWillAppear(bool) override { log.push_back("willAppear"); }
-    void viewDidAppear(bool) override { log.push_back("didAppear"); }
-    void viewWillDisappear(bool) override { log.push_back("willDisappear"); }
-    void viewDidDisappear(bool) override { log.push_back("didDisappear"); }
-
-    std::shared_ptr<ui::ImageView> logoImg;
-    std::shared_ptr<ui::Label> titleLabel;
-    std::shared_ptr<ui::Button> playBtn;
-    std::shared_ptr<View> promoView;
-    std::shared_ptr<ui::ScrollView> scrollView;
-    std::shared_ptr<ui::ActivityIndicatorView> busyIndicator;
-    std::shared_ptr<ui::NavigationItem> titleBar;
-    int plays = 0;
-    int promos = 0;
-    std::vector<std::string> log;
-};
-
 TEST_F(LayoutTest, FixtureLoadsIntoItsControllerWithOutletsAndActionsBound)
 {
     auto controller = std::make_shared<FixtureController>();
@@ -84,7 +53,7 @@ TEST_F(LayoutTest, FixtureLoadsIntoItsControllerWithOutletsAndActionsBound)
     auto view = controller->view();
     EXPECT_EQ(controller->log, (std::vector<std::string>{"bindings", "viewDidLoad with outlets"}));
     EXPECT_EQ(controller->view(), view); // loads once
-    EXPECT_EQ(view->viewController(), controller.get());
+    EXPECT_EQ(view->viewController(), controller);
     EXPECT_EQ(view->backgroundColor(), *ui::Color::parse("#102030"));
     ASSERT_EQ(view->subviews().size(), 8u);
 
@@ -213,15 +182,14 @@ TEST_F(LayoutTest, MissingAndMalformedFilesAreNamed)
     } catch (const fnd::ResourceError& e) {
         EXPECT_EQ(e.file(), "NoSuchViewController.json");
     }
-    const auto file = std::filesystem::temp_directory_path() / ("tavro-broken-layout-" + std::to_string(::getpid()) + ".json");
-    std::ofstream(file) << "{\"view\": {\"class\": \"View\",}";
+    const testsupport::TempDir folder;
+    const auto file = folder.write("BrokenViewController.json", "{\"view\": {\"class\": \"View\",}");
     try {
         ui::loadLayoutFile(file, binder);
         FAIL();
     } catch (const fnd::ResourceError& e) {
         EXPECT_EQ(e.file(), file.string());
     }
-    std::filesystem::remove(file);
 }
 
 TEST_F(LayoutTest, PresentationOverAControllerSendsItsAppearanceCalls)
@@ -236,7 +204,7 @@ TEST_F(LayoutTest, PresentationOverAControllerSendsItsAppearanceCalls)
     auto ad = std::make_shared<FixtureController>();
     menu->presentViewController(ad);
     EXPECT_EQ(menu->presentedViewController(), ad);
-    EXPECT_EQ(ad->presentingViewController(), menu.get());
+    EXPECT_EQ(ad->presentingViewController(), menu);
     EXPECT_EQ(ad->view()->superview(), window);
     EXPECT_EQ(window->subviews().back(), ad->view());
     EXPECT_EQ(ad->view()->frame(), window->bounds());
@@ -279,6 +247,41 @@ TEST_F(LayoutTest, ControllerTouchesComeFromItsViewAndGoOnToTheSuperview)
     window->touchEnded({20, 20});
     EXPECT_EQ(screenController->began, 1);
     EXPECT_EQ(container->caught, 1);
+}
+
+TEST_F(LayoutTest, LinksBackToAControllerLapseWithIt)
+{
+    auto container = View::make(Rect{0, 0, 320, 480});
+    auto presenter = std::make_shared<ui::ViewController>();
+    auto presented = std::make_shared<ui::ViewController>();
+    std::shared_ptr<View> view = presenter->view();
+    container->addSubview(view);
+    presenter->presentViewController(presented);
+    ASSERT_EQ(view->nextResponder(), presenter);
+    ASSERT_EQ(presented->presentingViewController(), presenter);
+
+    presenter.reset(); // the view stays in the tree, the presented controller stays alive
+    EXPECT_EQ(view->viewController(), nullptr);
+    EXPECT_EQ(view->nextResponder(), container) << "a touch goes on to the superview";
+    EXPECT_EQ(presented->presentingViewController(), nullptr);
+    presented->dismissViewController(); // nothing to go back to: does nothing
+    EXPECT_TRUE(presented->isViewLoaded());
+
+    // A view handed to another controller no longer leads back to the first.
+    auto first = std::make_shared<ui::ViewController>();
+    auto second = std::make_shared<ui::ViewController>();
+    auto shared = View::make();
+    first->setView(shared);
+    second->setView(shared);
+    first->setView(View::make());
+    EXPECT_EQ(shared->viewController(), second);
+}
+
+TEST_F(LayoutTest, AControllerNoSharedPointerHoldsTakesNoView)
+{
+    ui::ViewController onTheStack;
+    EXPECT_THROW(onTheStack.view(), std::logic_error);
+    EXPECT_FALSE(onTheStack.isViewLoaded());
 }
 
 } // namespace

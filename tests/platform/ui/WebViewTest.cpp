@@ -18,9 +18,11 @@
 #include "platform/ui/Window.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ManualLoop.h"
+#include "tests/support/RunUntil.h"
 
 namespace {
 
+using testsupport::runLoopUntil;
 using ui::Rect;
 using ui::View;
 using ui::WebView;
@@ -116,17 +118,6 @@ protected:
     }
 
     std::string url(const std::string& path) const { return server->host() + path; }
-
-    // Turns the main loop until the condition holds, within a generous bound of real time.
-    static bool runLoopUntil(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            fnd::RunLoop::main().waitAndRun(0.02);
-        }
-        return true;
-    }
 
     bool loadToEnd(const std::string& address)
     {

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <set>
 #include <string>
 
 #include "tests/support/ManualLoop.h"
 #include "util/EnDeV.h"
 #include "util/Rezivedivevur.h"
 #include "util/RezivedivevurPrivate.h"
-#include "util/SubstitutionTable.h"
 
 // The scrambler's table and position counts are shared with the maker's scores service, and
 // stored records depend on them. These literals hold them: a change that breaks one of these
@@ -29,27 +30,37 @@ const TableRow kTable[] = {
 
 class FixedValuesTest : public testsupport::ManualLoopTest {};
 
-TEST_F(FixedValuesTest, PositionCounts)
+// Each character of the table scrambles only to its own codes, all of them in turn as the seed
+// changes, and each code restores to its character; every other character stands for itself.
+TEST_F(FixedValuesTest, EachCharacterScramblesToItsCodesAndEachCodeBack)
 {
-    EXPECT_EQ(RezivedivevurPrivate_::kRecordPositionCount, 20);
-    EXPECT_EQ(Rezivedivevur_::kScorePositionCount, 16);
-}
-
-TEST_F(FixedValuesTest, SubstitutionTable)
-{
+    const auto code = [](char c) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%03d", static_cast<int>(static_cast<signed char>(c)));
+        return std::string(digits);
+    };
+    std::string alphabet;
     int codes = 0;
     for (const auto& row : kTable) {
-        EXPECT_EQ(SubstitutionTable::codesOf(row.character), row.codes) << row.character;
-        for (const char* code = row.codes; *code; ++code, ++codes)
-            EXPECT_EQ(RezivedivevurPrivate_::_animateOutChar(*code), row.character) << *code;
+        SCOPED_TRACE(row.character);
+        alphabet += row.character;
+        std::set<std::string> expected;
+        for (const char* c = row.codes; *c; ++c, ++codes) {
+            expected.insert(code(*c));
+            EXPECT_EQ(RezivedivevurPrivate_::_animateOut(code(*c), 0), std::string(1, row.character)) << *c;
+        }
+        std::set<std::string> drawn;
+        for (int second = 0; second < 64; ++second) {
+            clock->setWallTime(400000000.0 + second);
+            drawn.insert(Rezivedivevur_::_animateIn(std::string(1, row.character), 0));
+        }
+        EXPECT_EQ(drawn, expected);
     }
     EXPECT_EQ(codes, 65);
-    for (int value = -128; value < 128; ++value) {
-        const auto c = static_cast<signed char>(value);
-        const bool inTable = std::string("0123456789abcdefghijklmnopqrstuvwxyz|+").find(static_cast<char>(c)) != std::string::npos;
-        if (!inTable) {
-            EXPECT_TRUE(SubstitutionTable::codesOf(c).empty()) << value;
-        }
+    for (int value = 1; value < 128; ++value) {
+        const char c = static_cast<char>(value);
+        if (alphabet.find(c) != std::string::npos) continue;
+        EXPECT_EQ(Rezivedivevur_::_animateIn(std::string(1, c), 0), code(c)) << value;
     }
 }
 

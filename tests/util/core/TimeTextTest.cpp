@@ -7,7 +7,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ResourceError.h"
-#include "tests/platform/foundation/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "util/Util.h"
 
 namespace {
@@ -24,7 +24,7 @@ protected:
         fnd::Bundle::main().addResourceDirectory(dir.path());
     }
 
-    foundationtest::TempDir dir;
+    testsupport::TempDir dir;
 };
 
 TEST_F(TimeTextTest, SplitsIntoHoursMinutesSecondsAndChoosesTheFormatAbove9_999)

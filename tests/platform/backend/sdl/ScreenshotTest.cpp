@@ -15,36 +15,13 @@
 #include "platform/ui/ScreenshotRenderer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
+#include "tests/support/FixtureController.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using sdltest::Rgba;
-
-// The layout loader's fixture screen, every outlet and action taken.
-class FixtureController : public ui::ViewController {
-public:
-    FixtureController() : ViewController("FixtureViewController") {}
-    void registerBindings(ui::Binder& b) override
-    {
-        b.outlet("logoImg", logoImg);
-        b.outlet("titleLabel", titleLabel);
-        b.outlet("playBtn", playBtn);
-        b.outlet("promoView", promoView);
-        b.outlet("scrollView", scrollView);
-        b.outlet("busyIndicator", busyIndicator);
-        b.outlet("titleBar", titleBar);
-        b.action("playBtnClicked", [] {});
-        b.action("promoViewClicked", [] {});
-    }
-    std::shared_ptr<ui::ImageView> logoImg;
-    std::shared_ptr<ui::Label> titleLabel;
-    std::shared_ptr<ui::Button> playBtn;
-    std::shared_ptr<ui::Control> promoView;
-    std::shared_ptr<ui::ScrollView> scrollView;
-    std::shared_ptr<ui::ActivityIndicatorView> busyIndicator;
-    std::shared_ptr<ui::NavigationItem> titleBar;
-};
+using testsupport::FixtureController;
 
 // A PNG read back as 0xAARRGGBB pixels.
 class Picture {

@@ -19,6 +19,7 @@
 #include "platform/backend/sdl/SoundMixer.h"
 #include "platform/foundation/Log.h"
 #include "tests/support/ManualLoop.h"
+#include "tests/support/RunUntil.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -168,9 +169,7 @@ TEST_F(SoundPlayerTest, AudioStartsWithTheFirstPlayAndStopsWhenTheDeviceClosesWh
 
     // SDL's audio thread plays in real time (the manual clock does not move it): the short tones
     // end within a few buffers.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (player.playingCount() > 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    testsupport::waitUntil([&] { return player.playingCount() == 0; }, 10);
     ASSERT_EQ(player.playingCount(), 0u);
     runFor(sdl::SdlSoundPlayer::kQuietClose - 0.1);
     EXPECT_TRUE(player.isDeviceOpen()) << "kept open for the next sound a while";
