@@ -14,6 +14,10 @@ build="${TAVRO_ASAN_BUILD:-$root/build-asan}"
 jobs="${TAVRO_JOBS:-$(nproc)}"
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 reports="$build/sanitizer-reports"
+# GCC's -Wmaybe-uninitialized misfires inside libstdc++'s <regex> under this instrumentation.
+if [[ " $* " != *"CMAKE_CXX_COMPILER=clang"* ]] && ! "${CXX:-c++}" --version 2>/dev/null | grep -q clang; then
+    flags+=" -Wno-maybe-uninitialized"
+fi
 
 # Set before the build too: it runs the sanitized art generator and test discovery. Every
 # process started from here, tests and the programs they start, inherits them.
