@@ -25,6 +25,9 @@ namespace fnd {
 struct URLConnection::Worker {
     std::atomic<bool> cancelled{false};
     std::atomic<bool> done{false};
+    // Set with `cancelled` when the process ends while the transfer runs: its connection never
+    // ended, so it still holds itself and must be let go.
+    std::atomic<bool> abandoned{false};
     bool gotResponse = false;
     bool succeeded = false;
     URLResponse response;
@@ -44,7 +47,7 @@ constexpr long kMostRedirects = 10;
 constexpr int kMostGuardedRedirects = 5;
 
 // Every worker thread of the process. Threads are joined once done, and at exit every
-// transfer still running is cancelled and joined before the main loop goes away.
+// transfer still running is abandoned (cancelled) and joined before the main loop goes away.
 class WorkerThreads {
 public:
     static WorkerThreads& shared()
@@ -57,36 +60,45 @@ public:
         return threads;
     }
 
-    void launch(const std::shared_ptr<std::atomic<bool>>& cancelled, const std::shared_ptr<std::atomic<bool>>& done,
-                std::function<void()> body)
+    // The flags are the transfer's own: `done` once its body returned; at exit `abandoned`,
+    // then `cancelled`, for every transfer still running.
+    struct Flags {
+        std::shared_ptr<std::atomic<bool>> cancelled;
+        std::shared_ptr<std::atomic<bool>> done;
+        std::shared_ptr<std::atomic<bool>> abandoned;
+    };
+
+    void launch(const Flags& flags, std::function<void()> body)
     {
         std::lock_guard lock(mutex_);
         reapFinished();
-        std::thread thread([done, body = std::move(body)] {
+        std::thread thread([done = flags.done, body = std::move(body)] {
             body();
             done->store(true);
         });
-        entries_.push_back(Entry{cancelled, done, std::move(thread)});
+        entries_.push_back(Entry{flags, std::move(thread)});
     }
 
     ~WorkerThreads()
     {
         std::lock_guard lock(mutex_);
-        for (auto& entry : entries_) entry.cancelled->store(true);
+        for (auto& entry : entries_) {
+            entry.flags.abandoned->store(true);
+            entry.flags.cancelled->store(true);
+        }
         for (auto& entry : entries_) entry.thread.join();
     }
 
 private:
     struct Entry {
-        std::shared_ptr<std::atomic<bool>> cancelled;
-        std::shared_ptr<std::atomic<bool>> done;
+        Flags flags;
         std::thread thread;
     };
 
     void reapFinished()
     {
         for (auto it = entries_.begin(); it != entries_.end();) {
-            if (it->done->load()) {
+            if (it->flags.done->load()) {
                 it->thread.join();
                 it = entries_.erase(it);
             } else {
@@ -398,11 +410,12 @@ std::shared_ptr<URLConnection> URLConnection::start(URLRequest request, std::sha
     const std::weak_ptr<URLConnection> weak = connection;
     const std::shared_ptr<Worker> worker = connection->worker_;
     // The flags live as long as the worker's state; the list of threads holds them by aliasing.
-    const std::shared_ptr<std::atomic<bool>> cancelled(worker, &worker->cancelled);
-    const std::shared_ptr<std::atomic<bool>> done(worker, &worker->done);
+    const WorkerThreads::Flags flags{std::shared_ptr<std::atomic<bool>>(worker, &worker->cancelled),
+                                     std::shared_ptr<std::atomic<bool>>(worker, &worker->done),
+                                     std::shared_ptr<std::atomic<bool>>(worker, &worker->abandoned)};
     // The worker never touches the connection: the main thread looks it up when the delivery
-    // runs. Should the loop drop the delivery unrun (a reset between runs), the connection
-    // still lets go of itself, as no answer can reach it any more.
+    // runs. Should the loop drop the delivery unrun (a reset between runs, or the end of the
+    // process), the connection still lets go of itself, as no answer can reach it any more.
     const auto postDelivery = [](const std::weak_ptr<URLConnection>& target, const std::shared_ptr<Worker>& job) {
         std::shared_ptr<void> undelivered(nullptr, [target](void*) {
             if (auto alive = target.lock(); alive && !alive->finished_) alive->end();
@@ -413,11 +426,13 @@ std::shared_ptr<URLConnection> URLConnection::start(URLRequest request, std::sha
     };
     auto body = [weak, worker, postDelivery, request = connection->request_] {
         perform(request, worker->cancelled, *worker);
-        if (worker->cancelled.load()) return;
+        // A transfer abandoned at exit delivers nothing, yet its connection is let go where
+        // the loop drops what is left; should the loop run it, the delivery calls no one.
+        if (worker->cancelled.load() && !worker->abandoned.load()) return;
         postDelivery(weak, worker);
     };
     try {
-        WorkerThreads::shared().launch(cancelled, done, std::move(body));
+        WorkerThreads::shared().launch(flags, std::move(body));
     } catch (const std::system_error& error) {
         worker->error = URLError{CURLE_FAILED_INIT, std::string("no worker thread: ") + error.what()};
         postDelivery(weak, worker);
@@ -427,7 +442,7 @@ std::shared_ptr<URLConnection> URLConnection::start(URLRequest request, std::sha
 
 void URLConnection::deliver(Worker& worker)
 {
-    if (finished_) return; // cancelled meanwhile
+    if (finished_ || worker.abandoned.load()) return; // cancelled meanwhile, or abandoned at exit
     if (!worker.logLine.empty()) log(worker.logLine);
     // Both stay alive through the callbacks, whatever the delegate drops or cancels.
     const auto keep = shared_from_this();

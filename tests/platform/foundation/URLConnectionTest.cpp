@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <curl/curl.h>
 #include <functional>
 #include <httplib.h>
@@ -321,6 +322,32 @@ TEST_F(URLConnectionTest, ADeliveryDroppedUnrunReleasesTheConnectionAndItsDelega
     EXPECT_TRUE(watch.expired());
     EXPECT_TRUE(record->events.empty());
     EXPECT_EQ(record.use_count(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The process ends while a transfer still runs: the transfer is abandoned without a callback,
+// and its connection, which never ended, still lets go of itself and its delegate on the way out.
+TEST_F(URLConnectionTest, ATransferStillRunningAtExitReleasesItsConnectionAndDelegate)
+{
+    constexpr int kReleased = 3;
+    constexpr int kCalledBack = 4;
+    struct EndsTheProcessWhenReleased : fnd::URLConnectionDelegate {
+        ~EndsTheProcessWhenReleased() override { std::_Exit(kReleased); }
+        void connectionDidReceiveResponse(fnd::URLConnection&, const fnd::URLResponse&) override { std::_Exit(kCalledBack); }
+        void connectionDidFailWithError(fnd::URLConnection&, const fnd::URLError&) override { std::_Exit(kCalledBack); }
+        void connectionDidFinishLoading(fnd::URLConnection&) override { std::_Exit(kCalledBack); }
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // the child starts afresh: no threads forked
+    EXPECT_EXIT(
+        {
+            fnd::URLConnection::start({url("/held"), 30.0}, std::make_shared<EndsTheProcessWhenReleased>());
+            waitFor([this] { return heldRequests.load() == 1; });
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(kReleased), "");
 }
 
 } // namespace

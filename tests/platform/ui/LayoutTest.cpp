@@ -108,6 +108,7 @@ void registerSmall(ui::Binder& b, std::shared_ptr<ui::Label>& label)
     b.action("playBtnClicked", [] {});
 }
 
+// A list of one view is passed as json::array({view}): clang reads a plain {view} as a copy of the view.
 json screen(json subviews) { return {{"class", "View"}, {"frame", {0, 0, 320, 480}}, {"subviews", std::move(subviews)}}; }
 
 const json kScore = {{"class", "Label"}, {"frame", {0, 0, 10, 10}}, {"outlet", "scoreLabel"}};
@@ -129,7 +130,7 @@ TEST_F(LayoutTest, BrokenLayoutFilesAreRejectedNamingTheFileAndTheView)
         {"no frame", screen({kScore, kPlay, {{"class", "View"}}}), "/view/subviews/2", "needs a \"frame\""},
         {"missing picture", screen({kScore, kPlay, {{"class", "ImageView"}, {"frame", {0, 0, 1, 1}}, {"image", "nothing.png"}}}),
          "/view/subviews/2", "no picture \"nothing.png\""},
-        {"missing outlet", screen({kPlay}), "", "outlet \"scoreLabel\" is missing"},
+        {"missing outlet", screen(json::array({kPlay})), "", "outlet \"scoreLabel\" is missing"},
         {"outlet nobody takes",
          screen({kScore, kPlay, {{"class", "View"}, {"frame", {0, 0, 1, 1}}, {"subviews", {{{"class", "Label"}, {"frame", {0, 0, 1, 1}}, {"outlet", "timeLabel"}}}}}}),
          "/view/subviews/2/subviews/0", "outlet \"timeLabel\" is not taken"},
@@ -138,7 +139,7 @@ TEST_F(LayoutTest, BrokenLayoutFilesAreRejectedNamingTheFileAndTheView)
         {"outlet twice", screen({kScore, kPlay, kScore}), "/view/subviews/2", "appears twice"},
         {"action nobody binds", screen({kScore, kPlay, {{"class", "Button"}, {"frame", {0, 0, 1, 1}}, {"action", "helpBtnClicked"}}}),
          "/view/subviews/2", "action \"helpBtnClicked\" is not bound"},
-        {"bound action no control sends", screen({kScore}), "", "action \"playBtnClicked\" is bound by the controller"},
+        {"bound action no control sends", screen(json::array({kScore})), "", "action \"playBtnClicked\" is bound by the controller"},
         {"action on a plain view", screen({kScore, kPlay, {{"class", "ImageView"}, {"frame", {0, 0, 1, 1}}, {"action", "playBtnClicked"}}}),
          "/view/subviews/2", "applies only to controls"},
         {"navigation item outlet of the wrong kind",
