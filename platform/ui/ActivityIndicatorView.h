@@ -14,6 +14,8 @@ public:
     explicit ActivityIndicatorView(const Rect& frame);
 
     std::string className() const override { return "ActivityIndicatorView"; }
+    // How layout files name the class and which of their properties it takes.
+    static const layout::ClassInfo& layoutClass();
 
     void startAnimating();
     void stopAnimating();
@@ -25,6 +27,7 @@ public:
     // Its spokes turn while it animates.
     bool changesWithTime() const override { return animating_; }
 
+    void drawContent(Canvas& canvas) const override;
     void describeForDriver(nlohmann::json& out) const override;
 
 private:

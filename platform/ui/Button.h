@@ -23,6 +23,8 @@ public:
     static std::shared_ptr<Button> buttonWithType(ButtonType type) { return std::make_shared<Button>(type); }
 
     std::string className() const override { return "Button"; }
+    // How layout files name the class and which of their properties it takes.
+    static const layout::ClassInfo& layoutClass();
     ButtonType buttonType() const { return type_; }
 
     void setTitle(std::string title, ControlState state);
@@ -50,6 +52,7 @@ public:
     bool showsTouchWhenHighlighted() const { return showsTouch_; }
     void setShowsTouchWhenHighlighted(bool shows) { setDrawnArea(showsTouch_, shows); }
 
+    void drawContent(Canvas& canvas) const override;
     void describeForDriver(nlohmann::json& out) const override;
 
 protected:

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ui/LayoutClasses.h"
+#include "platform/ui/LayoutValues.h"
 #include "platform/ui/Touch.h"
 
 namespace ui {
@@ -96,6 +98,20 @@ void Control::describeForDriver(nlohmann::json& out) const
     out["enabled"] = enabled_;
     if (selected_) out["selected"] = true;
     if (highlighted_) out["highlighted"] = true;
+}
+
+const layout::ClassInfo& Control::layoutClass()
+{
+    static const std::vector<layout::Property> properties = {
+        layout::property<Control>("enabled", [](Control& v, const nlohmann::json& j) { v.setEnabled(layout::boolean(j)); }),
+        layout::property<Control>("selected", [](Control& v, const nlohmann::json& j) { v.setSelected(layout::boolean(j)); }),
+    };
+    static const layout::ClassInfo info = [] {
+        layout::ClassInfo control = layout::describeClass<Control>("Control", &View::layoutClass(), &properties);
+        control.isControl = true;
+        return control;
+    }();
+    return info;
 }
 
 } // namespace ui

@@ -19,6 +19,8 @@ public:
     explicit Control(const Rect& frame) : View(frame) {}
 
     std::string className() const override { return "Control"; }
+    // How layout files name the class and which of their properties it takes.
+    static const layout::ClassInfo& layoutClass();
 
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled);

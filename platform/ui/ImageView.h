@@ -20,6 +20,8 @@ public:
     explicit ImageView(std::shared_ptr<media::Image> image);
 
     std::string className() const override { return "ImageView"; }
+    // How layout files name the class and which of their properties it takes.
+    static const layout::ClassInfo& layoutClass();
 
     const std::shared_ptr<media::Image>& image() const { return image_; }
     void setImage(std::shared_ptr<media::Image> image);
@@ -29,6 +31,7 @@ public:
     ContentMode contentMode() const { return contentMode_; }
     void setContentMode(ContentMode mode) { setDrawn(contentMode_, mode); }
 
+    void drawContent(Canvas& canvas) const override;
     void describeForDriver(nlohmann::json& out) const override;
 
 private:

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/View.h"
 
 namespace ui {
 
-enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 enum class BaselineAdjustment { AlignBaselines = 0, AlignCenters = 1, None = 2 };
 
 // Where a text laid out in `bounds` may draw: a line taller than the bounds spills over them
@@ -22,6 +22,8 @@ public:
     explicit Label(const Rect& frame);
 
     std::string className() const override { return "Label"; }
+    // How layout files name the class and which of their properties it takes.
+    static const layout::ClassInfo& layoutClass();
 
     const std::string& text() const { return text_; }
     void setText(std::string text) { setDrawn(text_, std::move(text)); }
@@ -42,6 +44,7 @@ public:
     int numberOfLines() const { return numberOfLines_; }
     void setNumberOfLines(int lines) { setDrawn(numberOfLines_, lines); }
 
+    void drawContent(Canvas& canvas) const override;
     void describeForDriver(nlohmann::json& out) const override;
 
 protected:

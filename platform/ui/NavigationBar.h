@@ -62,6 +62,8 @@ public:
     explicit NavigationBar(const Rect& frame) : View(frame) {}
 
     std::string className() const override { return "NavigationBar"; }
+    // How layout files name the class and which of their properties it takes.
+    static const layout::ClassInfo& layoutClass();
 
     const std::vector<std::shared_ptr<NavigationItem>>& items() const { return items_; }
     void pushNavigationItem(std::shared_ptr<NavigationItem> item)
@@ -87,6 +89,7 @@ public:
         setDrawn(pressed_, false);
     }
 
+    void drawContent(Canvas& canvas) const override;
     void describeForDriver(nlohmann::json& out) const override;
 
 private:

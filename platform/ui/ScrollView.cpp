@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ui/LayoutClasses.h"
+#include "platform/ui/LayoutValues.h"
 #include "platform/ui/Touch.h"
 
 namespace ui {
@@ -55,6 +57,16 @@ void ScrollView::describeForDriver(nlohmann::json& out) const
     View::describeForDriver(out);
     out["contentSize"] = {contentSize_.width, contentSize_.height};
     out["contentOffset"] = {contentOffset().x, contentOffset().y};
+}
+
+const layout::ClassInfo& ScrollView::layoutClass()
+{
+    static const std::vector<layout::Property> properties = {
+        layout::property<ScrollView>("contentSize", [](ScrollView& v, const nlohmann::json& j) { v.setContentSize(layout::size(j)); }),
+        layout::property<ScrollView>("scrollEnabled", [](ScrollView& v, const nlohmann::json& j) { v.setScrollEnabled(layout::boolean(j)); }),
+    };
+    static const layout::ClassInfo info = layout::describeClass<ScrollView>("ScrollView", &View::layoutClass(), &properties);
+    return info;
 }
 
 } // namespace ui

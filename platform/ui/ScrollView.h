@@ -13,6 +13,8 @@ public:
     explicit ScrollView(const Rect& frame) : View(frame) { setClipsToBounds(true); }
 
     std::string className() const override { return "ScrollView"; }
+    // How layout files name the class and which of their properties it takes.
+    static const layout::ClassInfo& layoutClass();
 
     Size contentSize() const { return contentSize_; }
     void setContentSize(Size size) { contentSize_ = size; }

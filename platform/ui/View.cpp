@@ -8,6 +8,8 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/ui/DamageRegion.h"
+#include "platform/ui/LayoutClasses.h"
+#include "platform/ui/LayoutValues.h"
 #include "platform/ui/Transition.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -365,6 +367,21 @@ void View::describeForDriver(nlohmann::json& out) const
     if (tag_ != 0) out["tag"] = tag_;
     if (!userInteractionEnabled_) out["interaction"] = false;
     if (backgroundColor_.a > 0) out["background"] = backgroundColor_.hex();
+}
+
+const layout::ClassInfo& View::layoutClass()
+{
+    static const std::vector<layout::Property> properties = {
+        layout::property<View>("backgroundColor", [](View& v, const nlohmann::json& j) { v.setBackgroundColor(layout::color(j)); }),
+        layout::property<View>("alpha", [](View& v, const nlohmann::json& j) { v.setAlpha(static_cast<float>(layout::number(j))); }),
+        layout::property<View>("hidden", [](View& v, const nlohmann::json& j) { v.setHidden(layout::boolean(j)); }),
+        layout::property<View>("userInteractionEnabled", [](View& v, const nlohmann::json& j) { v.setUserInteractionEnabled(layout::boolean(j)); }),
+        layout::property<View>("clipsToBounds", [](View& v, const nlohmann::json& j) { v.setClipsToBounds(layout::boolean(j)); }),
+        layout::property<View>("tag", [](View& v, const nlohmann::json& j) { v.setTag(layout::integer(j)); }),
+        layout::property<View>("name", [](View& v, const nlohmann::json& j) { v.setName(layout::string(j)); }),
+    };
+    static const layout::ClassInfo info = layout::describeClass<View>("View", nullptr, &properties);
+    return info;
 }
 
 } // namespace ui

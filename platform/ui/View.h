@@ -16,13 +16,19 @@
 
 namespace ui {
 
+namespace layout {
+struct ClassInfo;
+}
+class Canvas;
 class ViewController;
 class Window;
 struct RunningTransition;
 
-// A rectangle of the screen with its subviews. Nothing draws here: a backend walks the tree
-// from the window, subviews back to front, and reads the presentation values and each class's
-// own properties. A setter of anything drawn marks the part of the window the view covers
+// A rectangle of the screen with its subviews. A backend walks the tree from the window,
+// subviews back to front, and draws each view's background colour and then what its class
+// draws through drawContent, at the presentation values. A class says in its own file what it
+// draws, how the driver describes it and what layout files set on it (platform/ui/LAYOUTS.md,
+// "Adding a view class"). A setter of anything drawn marks the part of the window the view covers
 // (before and after the change) as needing a redraw (Window::addDamage).
 //
 // Geometry follows the platform: the centre is in the superview's coordinates and does not
@@ -46,6 +52,8 @@ public:
 
     // The class name shown by the driver and used in layout files.
     virtual std::string className() const { return "View"; }
+    // How layout files name the class and which of their properties it takes.
+    static const layout::ClassInfo& layoutClass();
 
     Rect frame() const;
     void setFrame(const Rect& frame);
@@ -85,6 +93,10 @@ public:
     bool isAnimating(double now) const;
     // Whether what the view shows changes with time alone (a turning activity indicator).
     virtual bool changesWithTime() const { return false; }
+    // What the class draws over the background colour, in the view's own coordinates: the
+    // backend calls it while drawing the tree, before the subviews. A plain view draws nothing
+    // more.
+    virtual void drawContent(Canvas& /*canvas*/) const {}
 
     // The bounding box, in the coordinates of the tree's root, of what this view and its shown
     // subviews draw with their presentation values now, cut by the views above that clip.

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Touch.h"
 #include "platform/web/PageBudget.h"
 
@@ -164,6 +165,12 @@ void WebView::touchesMoved(const Touch& touch)
 }
 
 void WebView::touchesEnded(const Touch&) {}
+
+void WebView::drawContent(Canvas& canvas) const
+{
+    const web::Picture picture = drawPage(canvas.pixelsPerPoint());
+    if (!picture.empty()) canvas.drawPixels(picture, bounds());
+}
 
 void WebView::describeForDriver(nlohmann::json& out) const
 {

@@ -77,6 +77,7 @@ public:
     void touchesMoved(const Touch& touch) override;
     void touchesEnded(const Touch& touch) override;
 
+    void drawContent(Canvas& canvas) const override;
     void describeForDriver(nlohmann::json& out) const override;
 
 private:

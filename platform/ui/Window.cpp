@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/LayoutClasses.h"
+#include "platform/ui/LayoutValues.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 
@@ -196,6 +198,12 @@ void Window::cancelTouch()
     auto view = touch_->view();
     touch_.reset();
     view->trackingCancelled();
+}
+
+const layout::ClassInfo& Window::layoutClass()
+{
+    static const layout::ClassInfo info = layout::describeClass<Window>("Window", &View::layoutClass(), nullptr);
+    return info;
 }
 
 } // namespace ui

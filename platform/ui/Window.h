@@ -25,6 +25,8 @@ public:
     ~Window() override;
 
     std::string className() const override { return "Window"; }
+    // How layout files name the class and which of their properties it takes.
+    static const layout::ClassInfo& layoutClass();
 
     // The key window: set by `makeKeyAndVisible`, not owned.
     static std::shared_ptr<Window> keyWindow();

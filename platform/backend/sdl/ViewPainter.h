@@ -5,16 +5,10 @@
 #include <vector>
 
 #include "platform/backend/sdl/Painter.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/Canvas.h"
 
 namespace ui {
-class ActivityIndicatorView;
-class Button;
-class ImageView;
-class NavigationBar;
 class View;
-class WebView;
 class Window;
 } // namespace ui
 
@@ -32,7 +26,8 @@ struct FrameReport {
 };
 
 // Draws a window's view tree with a painter, back to front: each view's background colour,
-// then what its class shows (picture, text, button, indicator, bar), then its subviews. Alpha
+// then what its class draws (View::drawContent, through a ui::Canvas over the painter), then
+// its subviews. Alpha
 // multiplies down the tree; each view's transform applies about its centre after its
 // superview's; views that clip to their bounds (scroll views do) cut their subviews' drawing
 // to the bounds' box on screen; the bounds' origin is a scroll view's content offset. Running
@@ -58,14 +53,8 @@ private:
         bool still = true; // no transform of this view or above it is animating
         float restScale = 1; // pixels per point of the view's own coordinates once its animations end
     };
-    struct TextLook {
-        ui::Font font;
-        ui::TextAlignment alignment = ui::TextAlignment::Left;
-        int numberOfLines = 1;
-        ui::Color color;
-        ui::Color shadowColor = ui::Color::clear();
-        ui::Size shadowOffset;
-    };
+    // The canvas a view's drawContent draws on: the painter through the view's context.
+    class ContentCanvas;
 
     void paintView(const ui::View& view, const Context& parent);
     void paintContent(const ui::View& view, const Context& c);
@@ -73,15 +62,9 @@ private:
     void paintSheet(const std::vector<std::shared_ptr<ui::View>>& views, const ui::View& container, const Context& c,
                     double amount);
 
-    void paintLabel(const ui::Label& label, const Context& c);
-    void paintImageView(const ui::ImageView& view, const Context& c);
-    void paintButton(const ui::Button& button, const Context& c);
-    void paintActivityIndicator(const ui::ActivityIndicatorView& view, const Context& c);
-    void paintNavigationBar(const ui::NavigationBar& bar, const Context& c);
-    void paintWebView(const ui::WebView& view, const Context& c);
     // A text laid out in `area`: lines aligned across it, the block centred down it. Answers
     // the width it took in points.
-    float paintText(std::string_view text, const TextLook& look, const ui::Rect& area, const Context& c, bool measureOnly = false);
+    float paintText(std::string_view text, const ui::TextLook& look, const ui::Rect& area, const Context& c, bool measureOnly = false);
 
     Painter& painter_;
     double now_ = 0;

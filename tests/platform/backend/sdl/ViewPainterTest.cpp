@@ -6,6 +6,7 @@
 #include "DrawingTestSupport.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Transition.h"
@@ -26,6 +27,36 @@ std::shared_ptr<View> square(const Rect& frame, ui::Color color)
 }
 
 class ViewPainterTest : public sdltest::DrawingTest {};
+
+// A class the painter has never heard of: it draws its left half through the canvas.
+class HalfFilled : public View {
+public:
+    using View::View;
+    void drawContent(ui::Canvas& canvas) const override
+    {
+        canvas.fillRect({bounds().minX(), bounds().minY(), bounds().size.width / 2, bounds().size.height}, ui::Color::green());
+    }
+};
+
+TEST_F(ViewPainterTest, AViewClassDrawsItselfInItsOwnCoordinatesWithTheAlphaItIsShownWith)
+{
+    auto w = window(100, 100);
+    auto outer = View::make(Rect{10, 10, 80, 80});
+    outer->setAlpha(0.5f);
+    auto half = View::make<HalfFilled>(Rect{10, 10, 40, 40});
+    half->setBackgroundColor(ui::Color::red());
+    outer->addSubview(half);
+    w->addSubview(outer);
+    const auto canvas = draw(*w);
+
+    // Its content lies over its background: green on the left half, red on the right.
+    const Rgba left = at(*canvas, 25, 40), right = at(*canvas, 55, 40);
+    EXPECT_NEAR(left.g, 128, 3) << "half green over the red, itself half over black";
+    EXPECT_NEAR(left.r, 64, 3);
+    EXPECT_NEAR(right.r, 128, 3);
+    EXPECT_EQ(right.g, 0);
+    EXPECT_EQ(at(*canvas, 15, 40).g, 0) << "outside the view";
+}
 
 TEST_F(ViewPainterTest, RotatedAndFadedViewIsDrawnRotatedAndFaded)
 {
