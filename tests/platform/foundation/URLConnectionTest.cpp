@@ -344,7 +344,7 @@ TEST_F(URLConnectionTest, ATransferStillRunningAtExitReleasesItsConnectionAndDel
     EXPECT_EXIT(
         {
             fnd::URLConnection::start({url("/held"), 30.0}, std::make_shared<EndsTheProcessWhenReleased>());
-            waitFor([this] { return heldRequests.load() == 1; });
+            waitUntil([this] { return heldRequests.load() == 1; });
             std::exit(0);
         },
         ::testing::ExitedWithCode(kReleased), "");
