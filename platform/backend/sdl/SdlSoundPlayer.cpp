@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/SdlSoundPlayer.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include "platform/backend/sdl/AlsaMessages.h"
@@ -108,8 +110,9 @@ void SdlSoundPlayer::play(media::SystemSoundID id, const std::string&)
     const auto samples = samplesOf(it->second);
     if (!samples) return;
     if (device_ == 0) {
-        // Without a device, SDL is asked again at most once in a quiet spell, as one may have
-        // been plugged in meanwhile.
+        // Without a device, SDL is asked again after a quiet spell, as one may have been
+        // plugged in meanwhile; each further failure doubles the wait (up to a minute), so a
+        // machine without sound does not pay for a probe every few seconds.
         const double now = fnd::clock().monotonic();
         if (startFailed_ && now < retryAt_) return;
         if (!startAudio()) {
@@ -118,8 +121,9 @@ void SdlSoundPlayer::play(media::SystemSoundID id, const std::string&)
                 if (everOpened_) fnd::logf("The audio device cannot be opened again, sounds are silent: %s", SDL_GetError());
                 else fnd::logf("No audio device, sounds are silent: %s", SDL_GetError());
             }
+            retryWait_ = startFailed_ ? std::min(retryWait_ * 2, kLongestRetryWait) : kQuietClose;
             startFailed_ = true;
-            retryAt_ = now + kQuietClose;
+            retryAt_ = now + retryWait_;
             return;
         }
         everOpened_ = true;

@@ -65,6 +65,8 @@ private:
     bool everOpened_ = false;
     bool startFailed_ = false; // logged since the device last opened
     double retryAt_ = 0.0;     // monotonic time of the next try after a failed start
+    double retryWait_ = 0.0;   // seconds from a failed start to the next try
+    static constexpr double kLongestRetryWait = 60.0;
     // Runs stopAudio's SDL calls; joined before any other SDL audio call.
     std::thread closer_;
     // The pending close on the main run loop.

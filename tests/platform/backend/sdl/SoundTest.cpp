@@ -237,6 +237,28 @@ TEST_F(SoundPlayerTest, WithoutADeviceSoundsAreSilentAndAudioIsNotLeftRunning)
     EXPECT_EQ(logged.size(), 1u);
 }
 
+TEST_F(SoundPlayerTest, EachFailedProbeForADeviceDoublesTheWaitForTheNext)
+{
+    testsupport::TempDir dir;
+    const std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    sdl::SdlSoundPlayer player;
+    player.prepare(1, "tone", writeTone(dir.path() / "tone.wav", SF_FORMAT_WAV, 44100, 1, 0.01));
+    player.play(1, "tone"); // fails: the next probe in 3 s
+    runFor(sdl::SdlSoundPlayer::kQuietClose + 0.1);
+    player.play(1, "tone"); // fails again: the next probe in 6 s
+    player.finishClosing();
+
+    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    runFor(sdl::SdlSoundPlayer::kQuietClose + 0.1);
+    player.play(1, "tone");
+    EXPECT_FALSE(player.isDeviceOpen()) << "not asked again before the doubled wait";
+    runFor(sdl::SdlSoundPlayer::kQuietClose);
+    player.play(1, "tone");
+    EXPECT_TRUE(player.isDeviceOpen());
+    EXPECT_EQ(logged.size(), 1u) << "said once";
+}
+
 TEST_F(SoundPlayerTest, AFileThatCannotBeDecodedIsSilentAfterOneLogLine)
 {
     testsupport::TempDir dir;
