@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "platform/backend/sdl/SoftwareTriangles.h"
 #include "platform/media/Image.h"
 
 namespace sdl {
@@ -46,6 +47,8 @@ Painter::Painter(SDL_Renderer* renderer, SDL_Surface* directTarget, std::size_t 
     : renderer_(renderer), directTarget_(directTarget), images_(renderer, directTarget != nullptr, pictureBudget),
       texts_(renderer, directTarget != nullptr)
 {
+    SDL_RendererInfo info{};
+    softwareRaster_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     vertices_.reserve(64);
     indices_.reserve(192);
     shape_.reserve(64);
@@ -190,6 +193,9 @@ void Painter::geometry(SDL_Texture* texture, const ShapePoint* points, std::size
         indices_.push_back(static_cast<int>(i));
         indices_.push_back(static_cast<int>(i + 1));
     }
+    int width = 0, height = 0;
+    if (texture && softwareRaster_ && SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) == 0)
+        fitSoftwareTriangles(vertices_, indices_, width, height);
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
 }
