@@ -289,6 +289,7 @@ void Painter::drawTexture(SDL_Texture* texture, const ui::Rect& local, const ui:
         const ui::Point p0 = m.apply({local.minX(), local.minY()});
         const ui::Point p1 = m.apply({local.maxX(), local.maxY()});
         const SDL_FRect where{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y};
+        settleClear();
         const SDL_Color c = toSDLColor(tint);
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
@@ -321,11 +322,17 @@ void Painter::drawImage(std::string_view file, const ui::Rect& local, const ui::
         const int x0 = static_cast<int>(std::lround(p0.x)), y0 = static_cast<int>(std::lround(p0.y));
         const int w = static_cast<int>(std::lround(p1.x)) - x0, h = static_cast<int>(std::lround(p1.y)) - y0;
         if (w <= 0 || h <= 0) return;
-        const ImageTexture image = images_.sized(file, w, h);
-        if (image.texture) copy(image.texture, image.surface, {x0, y0, w, h}, tint, image.opaque);
-        return;
+        // A direct blit needs the copy's surface alone; other draws its texture.
+        const SDL_Color c = toSDLColor(tint);
+        const bool blits = directTarget_ && !target_.texture && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+        const ImageTexture image = images_.sized(file, w, h, !blits);
+        if (image.width == w && image.height == h) {
+            if (image.texture || (blits && image.surface)) copy(image.texture, image.surface, {x0, y0, w, h}, tint, image.opaque);
+            return;
+        }
+        // No copy at the size (over the budget): the one there is, stretched.
     }
-    drawTexture(images_.native(file).texture, local, m, tint);
+    drawTexture(images_.drawn(file).texture, local, m, tint);
 }
 
 void Painter::drawImage(const media::Image& image, const ui::Rect& local, const ui::Transform& m, const ui::Color& tint, bool still)
