@@ -128,7 +128,7 @@ void printBackgroundDecode(float scale)
     const std::string file = image->fileFor(scale).path.string();
     sdl::ImageStore::shared().clear();
     const auto start = Steady::now();
-    const auto& decoded = sdl::ImageStore::shared().image(file);
+    const auto decoded = sdl::ImageStore::shared().decode(file);
     const double ms = secondsSince(start) * 1000;
     if (decoded.surface)
         std::printf("  decoding background-iPad.png for scale %g (%d x %d pixels): %.1f ms\n", static_cast<double>(scale),

@@ -21,40 +21,46 @@ bool everyPixelOpaque(SDL_Surface* surface)
 }
 } // namespace
 
+void DecodedSurfaceDeleter::operator()(SDL_Surface* surface) const
+{
+    if (store) store->decodedBytes_ -= bytes;
+    SDL_FreeSurface(surface);
+}
+
 ImageStore& ImageStore::shared()
 {
     static ImageStore store;
     return store;
 }
 
-ImageStore::~ImageStore() { clear(); }
-
-const DecodedImage& ImageStore::image(std::string_view file)
+DecodedImage ImageStore::decode(std::string_view file)
 {
-    if (auto it = images_.find(file); it != images_.end()) return it->second;
     DecodedImage decoded;
+    if (failed_.find(file) != failed_.end()) return decoded;
     const std::string path(file);
+    SDL_Surface* converted = nullptr;
     if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
-        decoded.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(loaded);
     }
-    if (decoded.surface) decoded.opaque = everyPixelOpaque(decoded.surface);
-    else fnd::logf("Picture %s cannot be decoded, it is not drawn: %s", path.c_str(), IMG_GetError());
-    return images_.emplace(path, decoded).first->second;
+    if (!converted) {
+        fnd::logf("Picture %s cannot be decoded, it is not drawn: %s", path.c_str(), IMG_GetError());
+        failed_.insert(path);
+        return decoded;
+    }
+    ++decodeCount_;
+    const std::size_t bytes = static_cast<std::size_t>(converted->pitch) * static_cast<std::size_t>(converted->h);
+    decodedBytes_ += bytes;
+    decoded.surface = DecodedSurface(converted, DecodedSurfaceDeleter{this, bytes});
+    decoded.opaque = everyPixelOpaque(converted);
+    return decoded;
 }
 
-std::size_t ImageStore::decodedBytes() const
+SDL_Surface* ImageStore::take(DecodedImage& decoded)
 {
-    std::size_t bytes = 0;
-    for (const auto& [file, image] : images_)
-        if (image.surface) bytes += static_cast<std::size_t>(image.surface->pitch) * static_cast<std::size_t>(image.surface->h);
-    return bytes;
-}
-
-void ImageStore::clear()
-{
-    for (auto& [file, image] : images_) SDL_FreeSurface(image.surface);
-    images_.clear();
+    if (!decoded.surface) return nullptr;
+    decodedBytes_ -= decoded.surface.get_deleter().bytes;
+    return decoded.surface.release();
 }
 
 } // namespace sdl

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "platform/backend/sdl/SoftwareTriangles.h"
 #include "platform/media/Image.h"
 
 namespace sdl {
@@ -46,6 +47,8 @@ Painter::Painter(SDL_Renderer* renderer, SDL_Surface* directTarget, std::size_t 
     : renderer_(renderer), directTarget_(directTarget), images_(renderer, directTarget != nullptr, pictureBudget),
       texts_(renderer, directTarget != nullptr)
 {
+    SDL_RendererInfo info{};
+    softwareRaster_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     vertices_.reserve(64);
     indices_.reserve(192);
     shape_.reserve(64);
@@ -190,6 +193,9 @@ void Painter::geometry(SDL_Texture* texture, const ShapePoint* points, std::size
         indices_.push_back(static_cast<int>(i));
         indices_.push_back(static_cast<int>(i + 1));
     }
+    int width = 0, height = 0;
+    if (texture && softwareRaster_ && SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) == 0)
+        fitSoftwareTriangles(vertices_, indices_, width, height);
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
 }
@@ -283,6 +289,7 @@ void Painter::drawTexture(SDL_Texture* texture, const ui::Rect& local, const ui:
         const ui::Point p0 = m.apply({local.minX(), local.minY()});
         const ui::Point p1 = m.apply({local.maxX(), local.maxY()});
         const SDL_FRect where{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y};
+        settleClear();
         const SDL_Color c = toSDLColor(tint);
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
@@ -315,11 +322,17 @@ void Painter::drawImage(std::string_view file, const ui::Rect& local, const ui::
         const int x0 = static_cast<int>(std::lround(p0.x)), y0 = static_cast<int>(std::lround(p0.y));
         const int w = static_cast<int>(std::lround(p1.x)) - x0, h = static_cast<int>(std::lround(p1.y)) - y0;
         if (w <= 0 || h <= 0) return;
-        const ImageTexture image = images_.sized(file, w, h);
-        if (image.texture) copy(image.texture, image.surface, {x0, y0, w, h}, tint, image.opaque);
-        return;
+        // A direct blit needs the copy's surface alone; other draws its texture.
+        const SDL_Color c = toSDLColor(tint);
+        const bool blits = directTarget_ && !target_.texture && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+        const ImageTexture image = images_.sized(file, w, h, !blits);
+        if (image.width == w && image.height == h) {
+            if (image.texture || (blits && image.surface)) copy(image.texture, image.surface, {x0, y0, w, h}, tint, image.opaque);
+            return;
+        }
+        // No copy at the size (over the budget): the one there is, stretched.
     }
-    drawTexture(images_.native(file).texture, local, m, tint);
+    drawTexture(images_.drawn(file).texture, local, m, tint);
 }
 
 void Painter::drawImage(const media::Image& image, const ui::Rect& local, const ui::Transform& m, const ui::Color& tint, bool still)

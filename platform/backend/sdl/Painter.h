@@ -112,6 +112,7 @@ private:
 
     SDL_Renderer* renderer_;
     SDL_Surface* directTarget_;
+    bool softwareRaster_ = false; // SDL's software renderer: textured triangles kept in its range
     ImageTextures images_;
     TextTextures texts_;
     Target target_;

@@ -120,6 +120,7 @@ TEST_F(TextureCacheTest, PicturesAreResampledOncePerSizeWithinABudget)
     EXPECT_EQ(textures.resampledPixels(), 49u) << "the least recently used copy made room";
     EXPECT_NE(seven.texture, nullptr);
     EXPECT_EQ(textures.sized(file, 20, 20).texture, native.texture) << "over the budget: drawn scaled instead";
+    EXPECT_EQ(textures.copyCount(), 2u) << "the file's own size and the one resampled copy";
 }
 
 TEST_F(TextureCacheTest, APictureTooLargeToResampleIsDrawnScaledAtItsPlace)
