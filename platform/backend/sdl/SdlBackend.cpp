@@ -247,7 +247,10 @@ int SdlBackend::run(std::shared_ptr<ui::ApplicationDelegate> delegate, const ui:
         if (pollsForEvents_) {
             // A polled driver is looked at now and then while suspended: only it can end that.
             constexpr double kSuspendedPoll = 0.05;
-            if (wait != 0) loop.waitAndRun(minimized_ ? kSuspendedPoll : wait < 0 ? 3600.0 : wait / 1000.0);
+            // Events already queued (one pushed by the last turn's own work, say) are taken now,
+            // not after the wait: only posts from other threads wake the run loop's wait.
+            if (wait != 0 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+                loop.waitAndRun(minimized_ ? kSuspendedPoll : wait < 0 ? 3600.0 : wait / 1000.0);
             got = SDL_PollEvent(&event) != 0;
             if (wait != 0) redraw = std::max(redraw, Redraw::IfChanged);
         } else if (wait < 0) {
