@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/web/PageBudget.h"
+#include "platform/web/PageTextNodes.h"
 
 namespace web {
 
@@ -77,30 +78,15 @@ constexpr std::string_view kTableRows[] = {"table", "tbody", "thead", "tfoot", "
 // outer loop runs eight times, each cloning at most three elements and the formatting one.
 constexpr std::size_t kAdoptionClones = 8 * 4;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+constexpr auto isSpace = isHtmlSpace;
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// The engine's nodes of one text: each white-space character, each word, each ideograph (its
-// UTF-8 lead bytes 0xE4 to 0xE9) and, as a character reference may stand for any of these,
-// two for each "&".
+// The engine's nodes of one text as it stands in the page: as a character reference may stand
+// for any of them, two more for each "&".
 std::size_t textNodes(std::string_view text)
 {
-    std::size_t nodes = 0;
-    bool inWord = false;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (isSpace(c)) {
-            ++nodes;
-            inWord = false;
-            continue;
-        }
-        if (!inWord) ++nodes;
-        inWord = true;
-        if (byte >= 0xE4 && byte <= 0xE9) ++nodes;
-        if (c == '&') nodes += 2;
-    }
-    return nodes;
+    return engineTextNodes(text) + 2 * static_cast<std::size_t>(std::count(text.begin(), text.end(), '&'));
 }
 
 class Scanner {

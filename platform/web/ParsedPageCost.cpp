@@ -9,32 +9,11 @@
 #include <vector>
 
 #include "platform/web/PageBudget.h"
+#include "platform/web/PageTextNodes.h"
 
 namespace web {
 
 namespace {
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-// The engine's nodes of a text: each white-space character, each word and each ideograph
-// (U+4E00 to U+9FCC, whose UTF-8 lead bytes are 0xE4 to 0xE9).
-std::size_t textNodes(const char* text)
-{
-    std::size_t nodes = 0;
-    bool inWord = false;
-    for (const char* c = text; c && *c; ++c) {
-        const auto byte = static_cast<unsigned char>(*c);
-        if (isSpace(*c)) {
-            ++nodes;
-            inWord = false;
-            continue;
-        }
-        if (!inWord) ++nodes;
-        inWord = true;
-        if (byte >= 0xE4 && byte <= 0xE9) ++nodes;
-    }
-    return nodes;
-}
 
 struct OutputDeleter {
     void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
@@ -62,7 +41,7 @@ PageCost measureParsedPage(std::string_view html, const PageLimits& limits)
         const auto [node, depth] = pending.back();
         pending.pop_back();
         if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE)
-            cost.nodes += textNodes(node->v.text.text);
+            cost.nodes += engineTextNodes(node->v.text.text ? node->v.text.text : "");
         else
             ++cost.nodes;
         if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) {

@@ -16,16 +16,6 @@ extern char** environ;
 
 namespace testsupport {
 
-namespace {
-std::string readAll(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-} // namespace
-
 ProgramResult runProgram(const std::vector<std::string>& arguments, const std::string& input)
 {
     // Files instead of pipes: nothing can block however much the program writes.
@@ -54,8 +44,8 @@ ProgramResult runProgram(const std::vector<std::string>& arguments, const std::s
     }
     ProgramResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readAll(out);
-    result.err = readAll(err);
+    result.out = readText(out);
+    result.err = readText(err);
     return result;
 }
 
@@ -134,7 +124,7 @@ ProgramResult RunningProgram::finish()
     }
     pid_ = -1;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = readAll(io_->path() / "stderr");
+    result.err = readText(io_->path() / "stderr");
     return result;
 }
 

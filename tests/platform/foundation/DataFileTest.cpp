@@ -24,13 +24,7 @@ namespace {
 using testsupport::TempDir;
 namespace fs = std::filesystem;
 
-std::string readText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::readText;
 
 std::set<std::string> namesIn(const fs::path& dir)
 {

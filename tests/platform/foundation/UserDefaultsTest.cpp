@@ -26,13 +26,7 @@ namespace {
 using testsupport::TempDir;
 using nlohmann::json;
 
-std::string readText(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::readText;
 
 // A manual clock fixes the wall time (and so the name a broken file is moved to); the log is captured.
 class UserDefaultsTest : public testsupport::ManualLoopTest {
