@@ -32,12 +32,10 @@ protected:
     testsupport::TempDir config;
 };
 
-TEST_F(GamePlayTest, APlayerStartsAGameFromTheMenuMatchesTargetsAndPlaysUntilTheGameIsOver)
+// The menu's Play, the help's Play and the first theme: the game arrives with a page curl,
+// then ready, go and the clock.
+void startAGame(acceptance::DriveSession& drive)
 {
-    acceptance::DriveSession drive({"--data-dir", data.path().string(), "--device", "phone"});
-
-    // The menu's Play, the help's Play and the first theme: the game arrives with a page
-    // curl, then ready, go and the clock.
     for (const char* outlet : {"playLabel", "backBtn", "themeBtn1"}) {
         const json tree = drive.command("tree");
         const json* button = acceptance::viewWithOutlet(tree, outlet);
@@ -46,6 +44,13 @@ TEST_F(GamePlayTest, APlayerStartsAGameFromTheMenuMatchesTargetsAndPlaysUntilThe
         drive.command("wait 1.1");
     }
     drive.command("wait 2.6");
+}
+
+TEST_F(GamePlayTest, APlayerStartsAGameFromTheMenuMatchesTargetsAndPlaysUntilTheGameIsOver)
+{
+    acceptance::DriveSession drive({"--data-dir", data.path().string(), "--device", "phone"});
+
+    ASSERT_NO_FATAL_FAILURE(startAGame(drive));
 
     int matches = 0;
     std::string score = "000000000";
@@ -115,14 +120,7 @@ TEST_F(GamePlayTest, APlayerStartsAGameFromTheMenuMatchesTargetsAndPlaysUntilThe
 TEST_F(GamePlayTest, TheGamesClockStandsStillWhileTheApplicationIsInTheBackground)
 {
     acceptance::DriveSession drive({"--data-dir", data.path().string(), "--device", "phone"});
-    for (const char* outlet : {"playLabel", "backBtn", "themeBtn1"}) {
-        const json tree = drive.command("tree");
-        const json* button = acceptance::viewWithOutlet(tree, outlet);
-        ASSERT_TRUE(button) << outlet;
-        ASSERT_TRUE(drive.command(acceptance::tapOn(*button))["ok"].get<bool>());
-        drive.command("wait 1.1");
-    }
-    drive.command("wait 2.6");
+    ASSERT_NO_FATAL_FAILURE(startAGame(drive));
     // Half a second into a shown second, so one tick more or less would not change the text
     // but ten seconds would.
     drive.command("wait 5.55");
