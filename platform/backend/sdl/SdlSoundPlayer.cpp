@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/SdlSoundPlayer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <SDL.h>
 
@@ -11,7 +12,11 @@
 
 namespace sdl {
 
-SdlSoundPlayer::SdlSoundPlayer() : mixer_(format_.channels, 16, format_.rate) { dropAlsaMessages(); }
+SdlSoundPlayer::SdlSoundPlayer(std::function<std::string()> devicesSignature)
+    : mixer_(format_.channels, 16, format_.rate), devicesSignature_(std::move(devicesSignature))
+{
+    dropAlsaMessages();
+}
 
 SdlSoundPlayer::~SdlSoundPlayer()
 {
@@ -78,6 +83,12 @@ void SdlSoundPlayer::closeWhenQuietAfter(double seconds)
     });
 }
 
+bool SdlSoundPlayer::probeDue(double now) const
+{
+    if (now < retryAt_) return false;
+    return now - failedAt_ >= kLongestRetryWait || devicesSignature_() != failedSignature_;
+}
+
 void SdlSoundPlayer::feed(void* self, std::uint8_t* stream, int length)
 {
     auto& player = *static_cast<SdlSoundPlayer*>(self);
@@ -110,11 +121,13 @@ void SdlSoundPlayer::play(media::SystemSoundID id, const std::string&)
     const auto samples = samplesOf(it->second);
     if (!samples) return;
     if (device_ == 0) {
-        // Without a device, SDL is asked again after a quiet spell, as one may have been
-        // plugged in meanwhile; each further failure doubles the wait (up to a minute), so a
-        // machine without sound does not pay for a probe every few seconds.
+        // Without a device, SDL is asked again after a quiet spell if the machine's sound
+        // devices have changed meanwhile (each further failure doubles that spell), and once a
+        // minute in any case: a failed start costs milliseconds, spent for nothing on a
+        // machine without sound.
         const double now = fnd::clock().monotonic();
-        if (startFailed_ && now < retryAt_) return;
+        if (startFailed_ && !probeDue(now)) return;
+        const std::string signature = devicesSignature_();
         if (!startAudio()) {
             // No device, or it went away: silent, and said once until it opens again.
             if (!startFailed_) {
@@ -124,6 +137,8 @@ void SdlSoundPlayer::play(media::SystemSoundID id, const std::string&)
             retryWait_ = startFailed_ ? std::min(retryWait_ * 2, kLongestRetryWait) : kQuietClose;
             startFailed_ = true;
             retryAt_ = now + retryWait_;
+            failedSignature_ = signature;
+            failedAt_ = now;
             return;
         }
         everOpened_ = true;

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "platform/backend/sdl/SoundDecoder.h"
+#include "platform/backend/sdl/SoundDevices.h"
 #include "platform/backend/sdl/SoundMixer.h"
 #include "platform/foundation/DelayedCall.h"
 #include "platform/media/SoundPlayer.h"
@@ -23,7 +25,9 @@ namespace sdl {
 // log line (ALSA's own messages are dropped); a device that appears later is found by a play.
 class SdlSoundPlayer final : public media::SoundPlayer {
 public:
-    SdlSoundPlayer();
+    // `devicesSignature` tells when the machine's sound devices may have changed (see
+    // SoundDevices.h); after a failed start SDL is asked again only then, or once a minute.
+    explicit SdlSoundPlayer(std::function<std::string()> devicesSignature = soundDevicesSignature);
     ~SdlSoundPlayer() override;
     SdlSoundPlayer(const SdlSoundPlayer&) = delete;
     SdlSoundPlayer& operator=(const SdlSoundPlayer&) = delete;
@@ -57,6 +61,8 @@ private:
     // Closes `device` (0: none) and stops SDL's audio on the worker thread.
     void stopAudioAsync(std::uint32_t device);
     void closeWhenQuietAfter(double seconds);
+    // After a failed start: whether SDL is to be asked again now.
+    bool probeDue(double now) const;
     SoundMixer::Samples samplesOf(const std::filesystem::path& file);
 
     AudioFormat format_;
@@ -67,6 +73,9 @@ private:
     double retryAt_ = 0.0;     // monotonic time of the next try after a failed start
     double retryWait_ = 0.0;   // seconds from a failed start to the next try
     static constexpr double kLongestRetryWait = 60.0;
+    std::function<std::string()> devicesSignature_;
+    std::string failedSignature_; // the devices' signature as the last failed start began
+    double failedAt_ = 0.0;       // monotonic time of that start
     // Runs stopAudio's SDL calls; joined before any other SDL audio call.
     std::thread closer_;
     // The pending close on the main run loop.

@@ -242,7 +242,8 @@ TEST_F(SoundPlayerTest, EachFailedProbeForADeviceDoublesTheWaitForTheNext)
     testsupport::TempDir dir;
     const std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    sdl::SdlSoundPlayer player;
+    // Devices that change all the time: every probe that the waits allow is made.
+    sdl::SdlSoundPlayer player([changes = 0]() mutable { return std::to_string(++changes); });
     player.prepare(1, "tone", writeTone(dir.path() / "tone.wav", SF_FORMAT_WAV, 44100, 1, 0.01));
     player.play(1, "tone"); // fails: the next probe in 3 s
     runFor(sdl::SdlSoundPlayer::kQuietClose + 0.1);
@@ -257,6 +258,51 @@ TEST_F(SoundPlayerTest, EachFailedProbeForADeviceDoublesTheWaitForTheNext)
     player.play(1, "tone");
     EXPECT_TRUE(player.isDeviceOpen());
     EXPECT_EQ(logged.size(), 1u) << "said once";
+}
+
+TEST_F(SoundPlayerTest, AfterAFailedStartSdlIsAskedAgainOnlyWhenTheDevicesChangedOrAMinutePassed)
+{
+    struct Case {
+        const char* what;
+        double wait;           // seconds from the failed start to the next play
+        bool devicesChanged;   // the devices' signature differs at that play
+        bool askedAgain;
+    };
+    const Case cases[] = {
+        {"devices unchanged after the wait", sdl::SdlSoundPlayer::kQuietClose + 0.1, false, false},
+        {"devices changed after the wait", sdl::SdlSoundPlayer::kQuietClose + 0.1, true, true},
+        {"devices changed within the wait", sdl::SdlSoundPlayer::kQuietClose - 1, true, false},
+        {"devices unchanged for a minute", 60.1, false, true},
+    };
+    testsupport::TempDir dir;
+    const auto tone = writeTone(dir.path() / "tone.wav", SF_FORMAT_WAV, 44100, 1, 0.01);
+    const std::string driver = std::getenv("SDL_AUDIODRIVER");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string signature = "no card";
+        int signatureReads = 0;
+        {
+            sdl::SdlSoundPlayer player([&] {
+                ++signatureReads;
+                return signature;
+            });
+            player.prepare(1, "tone", tone);
+            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+            player.play(1, "tone");
+            ASSERT_FALSE(player.isDeviceOpen());
+            player.finishClosing();
+
+            // From here SDL would find a device if asked.
+            setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+            if (c.devicesChanged) signature = "a card";
+            runFor(c.wait);
+            player.play(1, "tone");
+            EXPECT_EQ(player.isDeviceOpen(), c.askedAgain);
+            player.silence();
+            player.finishClosing();
+        }
+        EXPECT_GE(signatureReads, 1) << "the signature is read before the failed start";
+    }
 }
 
 TEST_F(SoundPlayerTest, AFileThatCannotBeDecodedIsSilentAfterOneLogLine)
