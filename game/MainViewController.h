@@ -119,7 +119,6 @@ public:
     // Invalidates the running clock, then holds the given one without owning it.
     void setTimer(std::shared_ptr<fnd::Timer> timer);
     void stopTimer();
-    std::shared_ptr<fnd::Timer> timer() const { return timer_.lock(); }
     void beginPlaying();
     void stopPlaying();
     void gameTimerCallback();
@@ -154,29 +153,14 @@ public:
     void stopPromoTimer();
     // Invalidates the running countdown, then holds the given one without owning it.
     void setPromoTimer(std::shared_ptr<fnd::Timer> timer);
-    std::shared_ptr<fnd::Timer> promoTimer() const { return promoTimer_.lock(); }
     // One second of the countdown; it closes the panel at 0 or below once no ad shows.
     void promoCountdown();
     // Closes the panel, shows the top ad area again and starts the game.
     void hidePromoView();
     // The promotion alert, the countdown halted while it is up.
     void promoViewClicked();
-    std::int32_t promoTimeCounter() const { return promoTimeCounter_; }
 
-    // --- State ----------------------------------------------------------------------------
-    // The rules' state of the game on the screen.
-    const Round& round() const { return round_; }
-    bool paused() const { return paused_; }
-    // The target's time, to play a slow target without waiting.
-    void setLastStartTime(double seconds) { round_.setLastStartTime(seconds); }
-    double tileSize() const { return tileSize_; }
-    const std::string& baseImgName() const { return baseImgName_; }
-    std::int32_t scoreIdx() const { return scoreIdx_; }
-    const std::vector<std::shared_ptr<ui::Label>>& scoreIndicators() const { return scoreIndicators_; }
-    ui::Point matchCenterPoint() const { return matchCenterPoint_; }
-    const std::shared_ptr<TileFrame>& tileFrame() const { return tileFrame_; }
-    const std::shared_ptr<TileShow>& tileShow() const { return tileShow_; }
-
+    // --- Outlets --------------------------------------------------------------------------
     const std::shared_ptr<ui::Button>& pauseBtn() const { return pauseBtn_; }
     const std::shared_ptr<ui::Label>& readyLabel() const { return readyLabel_; }
     const std::shared_ptr<ui::Label>& goLabel() const { return goLabel_; }
@@ -195,6 +179,8 @@ public:
     const std::shared_ptr<ui::Label>& promoCountdownLbl() const { return promoCountdownLbl_; }
 
 private:
+    // The running clock, or null: touches count only while there is one.
+    std::shared_ptr<fnd::Timer> timer() const { return timer_.lock(); }
     // The board size n and the tile size for it: the width between the side margins divided
     // by n, cut down to a tenth of a point.
     void setBoardSize(std::int32_t columns);

@@ -12,14 +12,6 @@ namespace {
 using gametest::GameScreenTest;
 using gametest::PredictedTarget;
 
-ui::Point targetCenter(const PredictedTarget& t, double ts)
-{
-    const auto shape = game::TileFrame::create(t.shape, ts);
-    const double left = Util::getGameLeftOffset(), top = Util::getGameTopOffset();
-    return {static_cast<float>(left + t.targetCol * ts + shape->col() * ts * 0.5),
-            static_cast<float>(top + t.targetRow * ts + shape->row() * ts * 0.5)};
-}
-
 ui::Point startCenter(const PredictedTarget& t, double ts)
 {
     const auto shape = game::TileFrame::create(t.shape, ts);
@@ -35,20 +27,21 @@ protected:
     void expectTarget(const PredictedTarget& t)
     {
         const auto shape = game::TileFrame::create(t.shape, 10);
-        const auto& outline = *screen->tileFrame();
-        ASSERT_EQ(outline.row(), shape->row());
-        ASSERT_EQ(outline.col(), shape->col());
+        ASSERT_TRUE(outline());
+        const auto& shown = *outline();
+        ASSERT_EQ(shown.row(), shape->row());
+        ASSERT_EQ(shown.col(), shape->col());
         for (int r = 0; r < 2; ++r)
-            for (int c = 0; c < 3; ++c) EXPECT_EQ(outline.checkFilledRow(r, c), shape->checkFilledRow(r, c));
-        const double ts = screen->tileSize();
-        EXPECT_EQ(screen->matchCenterPoint(), targetCenter(t, ts));
-        EXPECT_EQ(outline.center(), startCenter(t, ts));
+            for (int c = 0; c < 3; ++c) EXPECT_EQ(shown.checkFilledRow(r, c), shape->checkFilledRow(r, c));
+        const int n = boardSize();
+        const double ts = tileSizeFor(n);
+        EXPECT_EQ(boardTiles().front()->frame().size.width, static_cast<float>(ts));
+        EXPECT_EQ(shown.center(), startCenter(t, ts));
 
-        const int n = screen->round().boardSize();
         std::vector<int> marked, previewIcons;
-        for (int r = 0; r < outline.row(); ++r)
-            for (int c = 0; c < outline.col(); ++c)
-                if (outline.checkFilledRow(r, c)) marked.push_back((t.targetRow + r) * n + t.targetCol + c);
+        for (int r = 0; r < shown.row(); ++r)
+            for (int c = 0; c < shown.col(); ++c)
+                if (shown.checkFilledRow(r, c)) marked.push_back((t.targetRow + r) * n + t.targetCol + c);
         std::vector<int> expectedIcons;
         for (int i = 0; i < n * n; ++i) {
             const auto tile = boardTiles()[static_cast<std::size_t>(i)];
@@ -56,7 +49,8 @@ protected:
             EXPECT_EQ(tile->toMatch(), under) << "tile " << i;
             if (under) expectedIcons.push_back(tile->imgIdx());
         }
-        for (const auto& view : screen->tileShow()->subviews())
+        ASSERT_TRUE(preview());
+        for (const auto& view : preview()->subviews())
             previewIcons.push_back(std::dynamic_pointer_cast<game::GameTile>(view)->imgIdx());
         EXPECT_EQ(previewIcons, expectedIcons);
     }
@@ -71,7 +65,7 @@ protected:
     // The spin direction of the outline's cells: +1 for +3.14 radians, -1 for -3.14.
     int spinDirection() const
     {
-        const auto& cell = screen->tileFrame()->subviews().front();
+        const auto& cell = outline()->subviews().front();
         return cell->transform().b > 0 ? 1 : -1;
     }
 };
@@ -84,23 +78,31 @@ TEST_F(GameBoardTest, ASeededGameIsPredictableDrawByDraw)
     screen->activateTouch();
 
     EXPECT_EQ(boardIcons(), gametest::predictDeal(random, 4, 20));
-    expectTarget(gametest::predictTarget(random, 4));
+    PredictedTarget target = gametest::predictTarget(random, 4);
+    expectTarget(target);
     runFor(kStartToClock + 0.001);
 
     for (int match = 1; match <= 6; ++match) {
         SCOPED_TRACE("match " + std::to_string(match));
-        dropOutlineAt(screen->matchCenterPoint());
+        // A drop on the predicted place matches: the outline lands on it.
+        const ui::Point place = placeCenter(target.targetRow, target.targetCol, outline()->row(), outline()->col(),
+                                            tileSizeFor(boardSize()));
+        const auto mark = eventMark();
+        dropOutlineAt(place);
+        EXPECT_EQ(outlineCenter(), place);
+        EXPECT_EQ(eventsSince(mark), std::vector<std::string>{"sound correct"});
         EXPECT_EQ(spinDirection(), random.next() % 2 != 0 ? 1 : -1);
         runFor(1.0005);
         if (match == 5) {
-            // The growth level: the 5 x 5 board is dealt a second after the spin.
-            EXPECT_FALSE(screen->timer());
+            // The growth level: the board fades, and the 5 x 5 board is dealt a second after
+            // the spin.
+            EXPECT_EQ(boardTiles().front()->alpha(), 0);
             runFor(1.0);
-            EXPECT_EQ(screen->round().boardSize(), 5);
+            EXPECT_EQ(boardSize(), 5);
             EXPECT_EQ(boardIcons(), gametest::predictDeal(random, 5, 20));
         }
-        expectTarget(gametest::predictTarget(random, screen->round().boardSize()));
-        ASSERT_TRUE(screen->timer());
+        target = gametest::predictTarget(random, boardSize());
+        expectTarget(target);
     }
 
     // The time-out: the hint key, then the message's draw (first game, no new best).
@@ -136,8 +138,9 @@ TEST_F(GameBoardTest, TilesLieOnTheGridUnderTheTopMarginWithACheckerboardOfIds)
         useDevice(device);
         makeScreen();
         screen->activateTouch();
-        const int n = screen->round().boardSize();
-        const double ts = screen->tileSize(), left = Util::getGameLeftOffset(), top = Util::getGameTopOffset();
+        const int n = boardSize();
+        ASSERT_EQ(n, Util::getGameMinNumCols());
+        const double ts = tileSizeFor(n), left = Util::getGameLeftOffset(), top = Util::getGameTopOffset();
         for (int r = 0; r < n; ++r)
             for (int c = 0; c < n; ++c) {
                 const auto tile = boardTiles()[static_cast<std::size_t>(r * n + c)];
@@ -159,27 +162,26 @@ TEST_F(GameBoardTest, AnOrdinaryLevelKeepsTheBoardAndTheStartPlaceDiffersInRowAn
         playMatch();
         EXPECT_EQ(boardTiles(), before);
         for (const auto& tile : before) EXPECT_EQ(tile->alpha(), 1);
-        // The outline's start, back on the grid, is another row and another column.
-        const double ts = screen->tileSize(), left = Util::getGameLeftOffset(), top = Util::getGameTopOffset();
-        const auto& outline = *screen->tileFrame();
-        const double startCol = (outline.center().x - 2 * left - outline.col() * ts * 0.5) / ts;
-        const double startRow = (outline.center().y - top - 2 * left - outline.row() * ts * 0.5) / ts;
-        const double targetCol = (screen->matchCenterPoint().x - left - outline.col() * ts * 0.5) / ts;
-        const double targetRow = (screen->matchCenterPoint().y - top - outline.row() * ts * 0.5) / ts;
-        EXPECT_NE(std::lround(startCol), std::lround(targetCol));
-        EXPECT_NE(std::lround(startRow), std::lround(targetRow));
+        // The outline's start, back on the grid, is another row and another column than the
+        // marked tiles'.
+        const double ts = tileSizeFor(boardSize()), left = Util::getGameLeftOffset(), top = Util::getGameTopOffset();
+        const auto& shown = *outline();
+        const double startCol = (shown.center().x - 2 * left - shown.col() * ts * 0.5) / ts;
+        const double startRow = (shown.center().y - top - 2 * left - shown.row() * ts * 0.5) / ts;
+        const auto [targetRow, targetCol] = targetPlace();
+        EXPECT_NE(std::lround(startCol), targetCol);
+        EXPECT_NE(std::lround(startRow), targetRow);
     }
 }
 
-TEST_F(GameBoardTest, ClearingTakesEveryTileOffAndZeroesTheCounters)
+// The round's counters after a clear are in RoundTest.
+TEST_F(GameBoardTest, ClearingTakesEveryTileOff)
 {
     startPlaying();
     const auto tiles = boardTiles();
     screen->clearTilesMatrix();
     EXPECT_TRUE(boardTiles().empty());
     for (const auto& tile : tiles) EXPECT_EQ(tile->superview(), nullptr);
-    for (const int count : screen->round().tilesCounter()) EXPECT_EQ(count, 0);
-    EXPECT_EQ(screen->round().tilesCounter().size(), static_cast<std::size_t>(Util::getTileCounterArrSize()));
 }
 
 } // namespace

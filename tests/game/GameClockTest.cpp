@@ -47,20 +47,15 @@ TEST_P(GameClockRunTest, TheClockLosesATenthPerTickWarnsNineTimesAndEndsOneTickA
     startPlaying();
     const double clockStart = now() - 0.001;
     runTicks(c.lastWhole);
-    EXPECT_EQ(screen->round().remainingTime(), afterTicks(c.lastWhole));
-    EXPECT_GT(screen->round().remainingTime(), 10.0);
     EXPECT_EQ(screen->timeLabel()->text(), shown("00:10"));
     EXPECT_EQ(screen->timeLabel()->textColor(), ui::Color::yellow());
     EXPECT_TRUE(menu().timesupSounds.empty());
 
     runTicks(1);
-    EXPECT_EQ(screen->round().remainingTime(), afterTicks(c.lastWhole + 1));
     EXPECT_EQ(screen->timeLabel()->text(), shown("00:09"));
     EXPECT_EQ(screen->timeLabel()->textColor(), ui::Color::red());
 
     runTicks(c.lastAbove - c.lastWhole - 1);
-    EXPECT_EQ(screen->round().remainingTime(), afterTicks(c.lastAbove));
-    EXPECT_GT(screen->round().remainingTime(), 0.0);
     EXPECT_EQ(screen->timeLabel()->text(), shown("00:00"));
     EXPECT_EQ(screen->timeLabel()->textColor(), ui::Color::red());
     EXPECT_TRUE(screen->gameoverView()->isHidden());
@@ -72,12 +67,11 @@ TEST_P(GameClockRunTest, TheClockLosesATenthPerTickWarnsNineTimesAndEndsOneTickA
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(menu().timesupSounds[i], expected[i], 1e-6);
 
     runTicks(1);
-    EXPECT_EQ(screen->round().remainingTime(), afterTicks(c.lastAbove + 1));
     EXPECT_FALSE(screen->gameoverView()->isHidden());
     EXPECT_EQ(screen->timeLabel()->text(), shown("00:00"));
     EXPECT_EQ(screen->timeLabel()->textColor(), ui::Color::yellow());
-    EXPECT_FALSE(screen->timer());
     EXPECT_EQ(menu().timesupSounds.size(), 9u);
+    EXPECT_TRUE(screenGoesWhenLeft()); // the clock has stopped
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceKinds, GameClockRunTest,
@@ -106,7 +100,7 @@ TEST_P(GameClueTest, TheClueStartsOnTheFirstTargetTileOnceTheTargetIsUpLongerTha
             first = false;
             // In front of the board, with the outline in front of it.
             const auto& subviews = screen->view()->subviews();
-            EXPECT_EQ(subviews.back(), screen->tileFrame());
+            EXPECT_EQ(subviews.back(), outline());
             EXPECT_EQ(subviews[subviews.size() - 2], tile);
         }
     }
@@ -115,7 +109,7 @@ TEST_P(GameClueTest, TheClueStartsOnTheFirstTargetTileOnceTheTargetIsUpLongerTha
     EXPECT_EQ(menu().hintSounds.size(), 3u);
 
     // The next match stops it.
-    dropOutlineAt(screen->matchCenterPoint());
+    dropOutlineAt(targetCenter());
     for (const auto& tile : boardTiles()) EXPECT_FALSE(tile->isShowingClue());
 }
 
@@ -127,8 +121,8 @@ TEST_F(GameScreenTest, AfterAGrowthLevelTheClueStartsOneTickEarlier)
 {
     startPlaying();
     for (int i = 0; i < 5; ++i) playMatch(); // the fifth reaches the first growth level
-    ASSERT_EQ(screen->round().boardSize(), 5);
-    EXPECT_EQ(screen->round().lastStartTime(), 0.1);
+    ASSERT_EQ(boardSize(), 5);
+    // The added time counted a tick on the new target (RoundTest), so its clue comes a tick early.
     runTicks(79);
     EXPECT_TRUE(menu().hintSounds.empty());
     runTicks(1);
@@ -138,37 +132,38 @@ TEST_F(GameScreenTest, AfterAGrowthLevelTheClueStartsOneTickEarlier)
 TEST_F(GameScreenTest, NoClueStartsWithLessThanThreeSecondsLeftButOneStartedGoesOn)
 {
     startPlaying();
-    screen->setLastStartTime(9);
-    screen->setRemainingTime(2.95);
-    runTicks(3);
+    runTicks(70);                   // the target up for 7 s
+    screen->setRemainingTime(2.95); // 7.1 s
+    runTicks(15);                   // 8.6 s, past the clue's delay, with 1.45 s left
     EXPECT_TRUE(menu().hintSounds.empty());
 
     screen->setRemainingTime(3.15); // 3.05 at the next tick: a clue starts
     runTicks(1);
     ASSERT_EQ(menu().hintSounds.size(), 1u);
     runTicks(20);
-    EXPECT_LT(screen->round().remainingTime(), 3);
+    EXPECT_EQ(timeShown(), shown("00:01")); // below 3 s
     EXPECT_EQ(menu().hintSounds.size(), 3u);
 }
 
 TEST_F(GameScreenTest, StartingTheClockWhileItRunsLeavesOneClock)
 {
     startPlaying();
-    const double before = screen->round().remainingTime();
+    EXPECT_EQ(timeShown(), shown("01:30"));
     screen->beginPlaying();
     screen->resumeGame();
-    runFor(1.001);
-    EXPECT_NEAR(screen->round().remainingTime(), before - 1.0, 1e-9);
+    runFor(1.501); // 15 ticks of one clock; two would have taken 3 s off
+    EXPECT_EQ(timeShown(), shown("01:28"));
 }
 
 TEST_F(GameScreenTest, ReplayAfterASlowLastTargetSoundsTheClueOnceOnTheOldBoard)
 {
     startPlaying();
-    runTicks(70);
-    screen->setRemainingTime(0.05);
+    runTicks(80); // the last tick before the clue
+    ASSERT_TRUE(menu().hintSounds.empty());
+    screen->setRemainingTime(0.05); // the target past the clue's delay, but too little time left
     runTicks(1);
     ASSERT_FALSE(screen->gameoverView()->isHidden());
-    screen->setLastStartTime(8.5);
+    // The replay's full time counts one more tick on the old target, with time enough for a clue.
     const auto oldBoard = boardTiles();
     const std::size_t hintsBefore = menu().hintSounds.size();
     screen->replayBtnClicked();

@@ -68,9 +68,12 @@ protected:
         runTicks(ticks);
         playMatch();
     }
-    const ui::Label& indicator(std::size_t index) const { return *screen->scoreIndicators().at(index); }
+    // The text of the score label the last match floated.
+    std::string lastPoints() const { return lastScoreIndicator()->text(); }
 };
 
+// The points of each band and of each device kind are in RoundTest and above; here the screen
+// counts the target's time by its clock's ticks and shows the points.
 TEST_F(GameDragTest, AMatchScoresByTheTicksOnTheScreenOfEachDeviceKind)
 {
     for (const char* device : {"tall", "tablet"}) {
@@ -79,15 +82,14 @@ TEST_F(GameDragTest, AMatchScoresByTheTicksOnTheScreenOfEachDeviceKind)
             useDevice(device);
             startPlaying();
             runTicks(row.ticks);
-            EXPECT_EQ(screen->round().lastStartTime(), afterTicks(row.ticks));
-            dropOutlineAt(screen->matchCenterPoint());
+            const std::string timeAtDrop = timeShown();
+            dropOutlineAt(targetCenter());
             const int points = Util::isIPad() ? row.tablet : row.phone;
-            EXPECT_EQ(screen->round().score(), points);
             EXPECT_EQ(screen->scoreLabel()->text(), (std::string(9 - std::to_string(points).size(), '0') + std::to_string(points)));
-            EXPECT_EQ(indicator(0).text(), std::to_string(points));
-            EXPECT_EQ(screen->round().numMatched(), 1);
-            EXPECT_EQ(screen->round().lastStartTime(), 0);
-            EXPECT_FALSE(screen->timer()); // stopped for the spin
+            EXPECT_EQ(lastPoints(), std::to_string(points));
+            // The clock stops for the spin: a running one would have taken a whole second off.
+            runFor(1.0005);
+            EXPECT_EQ(timeShown(), timeAtDrop);
             screen->pauseGame();
             screen.reset();
             runFor(2);
@@ -95,48 +97,56 @@ TEST_F(GameDragTest, AMatchScoresByTheTicksOnTheScreenOfEachDeviceKind)
     }
 }
 
+// The combo's edges are in RoundTest; here the screen shows the run on the floating labels
+// and the score label.
 TEST_F(GameDragTest, AMatchWithinFourSecondsExtendsTheRunAndALaterOneStartsANewRun)
 {
     startPlaying();
     const auto mark = eventMark();
     matchAfter(0);
     EXPECT_EQ(eventsSince(mark), (std::vector<std::string>{"sound correct"}));
-    EXPECT_EQ(screen->round().currCombo(), 1);
-    EXPECT_EQ(indicator(0).text(), "2250");
+    EXPECT_EQ(lastPoints(), "2250");
     matchAfter(39);
-    EXPECT_EQ(screen->round().currCombo(), 2);
     const int secondPoints = game::matchPoints(game::GameParameters::current(), afterTicks(39), 1.0);
-    EXPECT_EQ(screen->round().score(), 2250 + 2 * secondPoints);
-    EXPECT_EQ(indicator(1).text(), std::to_string(secondPoints) + " x2");
+    EXPECT_EQ(scoreShown(), 2250 + 2 * secondPoints);
+    EXPECT_EQ(lastPoints(), std::to_string(secondPoints) + " x2");
     matchAfter(40);
-    EXPECT_EQ(screen->round().currCombo(), 1);
-    EXPECT_EQ(screen->round().maxCombo(), 2);
-    EXPECT_EQ(screen->round().score(), 2250 + 2 * secondPoints + game::matchPoints(game::GameParameters::current(), afterTicks(40), 1.0));
+    const int thirdPoints = game::matchPoints(game::GameParameters::current(), afterTicks(40), 1.0);
+    EXPECT_EQ(lastPoints(), std::to_string(thirdPoints)); // a new run
+    EXPECT_EQ(scoreShown(), 2250 + 2 * secondPoints + thirdPoints);
 }
 
 TEST_F(GameDragTest, TheRunStopsGrowingAtTheLargestComboAndTheRingOfLabelsComesRound)
 {
     useDevice("phone");
     startPlaying();
-    for (int match = 1; match <= 7; ++match) matchAfter(0);
-    EXPECT_EQ(screen->round().currCombo(), 7);
-    EXPECT_EQ(screen->scoreIdx(), 0);
-    const int before = screen->round().score();
-    dropOutlineAt(screen->matchCenterPoint()); // the eighth quick match in a row
-    EXPECT_EQ(screen->round().currCombo(), 7);
-    EXPECT_EQ(screen->round().score(), before + 7 * 2250);
-    EXPECT_EQ(indicator(0).text(), "2250 x7"); // the first label again
-    EXPECT_EQ(screen->scoreIdx(), 1);
-    EXPECT_EQ(screen->scoreIndicators().size(), 7u);
+    std::vector<std::shared_ptr<ui::Label>> used;
+    for (int match = 1; match <= 7; ++match) {
+        matchAfter(0);
+        used.push_back(lastScoreIndicator());
+    }
+    EXPECT_EQ(lastPoints(), "2250 x7");
+    EXPECT_EQ(scoreIndicators().size(), 7u);
+    std::vector<std::shared_ptr<ui::Label>> distinct = used;
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end()); // one label per match
+    const int before = scoreShown();
+    dropOutlineAt(targetCenter()); // the eighth quick match in a row
+    EXPECT_EQ(scoreShown(), before + 7 * 2250);
+    EXPECT_EQ(lastScoreIndicator(), used.front()); // the first label again
+    EXPECT_EQ(lastPoints(), "2250 x7");
+    runFor(1.0005);
+    dropOutlineAt(targetCenter());
+    EXPECT_EQ(lastScoreIndicator(), used[1]);
 }
 
 TEST_F(GameDragTest, TheScoreLabelRisesTwoThirdsOfATileWhileItShrinksAndFades)
 {
     startPlaying();
-    const ui::Point target = screen->matchCenterPoint();
-    const float third = static_cast<float>(screen->tileSize() / 3);
-    dropOutlineAt(target);
-    const auto& label = indicator(0);
+    const float third = static_cast<float>(tileSizeFor(boardSize()) / 3);
+    dropOutlineAt(targetCenter());
+    const ui::Point target = outlineCenter(); // snapped onto the target
+    const auto& label = *lastScoreIndicator();
     EXPECT_EQ(label.center(), (ui::Point{target.x, target.y - third}));
     EXPECT_EQ(label.alpha(), 0);
     EXPECT_EQ(label.transform(), ui::Transform::makeScale(0.8f, 0.8f));
@@ -145,69 +155,80 @@ TEST_F(GameDragTest, TheScoreLabelRisesTwoThirdsOfATileWhileItShrinksAndFades)
     EXPECT_EQ(screen->view()->subviews().back().get(), &label);
 }
 
+// The longest run kept when a run ends is in RoundTest; here a miss's sound, the labels and
+// the longest run as the game over saves it.
 TEST_F(GameDragTest, ASlowMatchAfterARunOfFiveKeepsTheRunAndAMissEndsItWithTheWrongSound)
 {
     startPlaying();
     for (int i = 0; i < 5; ++i) matchAfter(0);
-    EXPECT_EQ(screen->round().currCombo(), 5);
-    EXPECT_EQ(screen->round().maxCombo(), 0); // a run is recorded when it ends
+    EXPECT_EQ(lastPoints(), "2250 x5");
     matchAfter(41);
-    EXPECT_EQ(screen->round().currCombo(), 1);
-    EXPECT_EQ(screen->round().maxCombo(), 5);
+    EXPECT_EQ(lastPoints().find(" x"), std::string::npos); // a new run
 
     matchAfter(0);
     matchAfter(0);
-    const auto mark = eventMark();
+    EXPECT_EQ(lastPoints(), "2250 x3");
+    auto mark = eventMark();
     tapAt(boardTiles().front()->center()); // a tap on a tile is a miss
     EXPECT_EQ(eventsSince(mark), (std::vector<std::string>{"sound wrong"}));
-    EXPECT_EQ(screen->round().currCombo(), 0);
-    EXPECT_EQ(screen->round().maxCombo(), 5);
+    matchAfter(0);
+    EXPECT_EQ(lastPoints(), "2250"); // the miss ended the run
+
+    mark = eventMark();
+    screen->setRemainingTime(0.05);
+    runTicks(1);
+    ASSERT_FALSE(eventsSince(mark).empty());
+    EXPECT_EQ(eventsSince(mark).front(), "save " + std::to_string(scoreShown()) + "|1|9|5"); // the run of five
 }
 
 TEST_F(GameDragTest, ReplayCarriesTheRunAndTheRingIntoTheNextGame)
 {
     startPlaying();
-    for (int i = 0; i < 4; ++i) matchAfter(0);
+    std::vector<std::shared_ptr<ui::Label>> used;
+    for (int i = 0; i < 4; ++i) {
+        matchAfter(0);
+        used.push_back(lastScoreIndicator());
+    }
     screen->setRemainingTime(0.05);
     runTicks(1);
     ASSERT_FALSE(screen->gameoverView()->isHidden());
     EXPECT_EQ(menu().maxCombo(), 0); // the run still going is not the game's longest
     screen->replayBtnClicked();
     runFor(kStartToClock + 0.001);
-    dropOutlineAt(screen->matchCenterPoint());
-    EXPECT_EQ(screen->round().currCombo(), 5);
-    EXPECT_EQ(screen->round().score(), 5 * 2250);
-    EXPECT_EQ(screen->scoreIdx(), 5);
+    dropOutlineAt(targetCenter());
+    EXPECT_EQ(lastPoints(), "2250 x5");
+    EXPECT_EQ(scoreShown(), 5 * 2250);
+    EXPECT_EQ(std::find(used.begin(), used.end(), lastScoreIndicator()), used.end()); // the fifth label
 }
 
 TEST_F(GameDragTest, ADropWithinSixTenthsOfATileSnapsOntoTheTargetAndAFartherOneStaysWhereItFell)
 {
     startPlaying();
-    const ui::Point target = screen->matchCenterPoint();
-    const float reach = static_cast<float>(0.6 * screen->tileSize()); // 45 points on a phone
+    const ui::Point target = targetCenter();
+    const float reach = static_cast<float>(0.6 * tileSizeFor(boardSize())); // 45 points on a phone
     const ui::Point tooFar{target.x + reach + 0.5f, target.y};
     dropOutlineAt(tooFar);
     EXPECT_EQ(outlineCenter(), tooFar);
-    EXPECT_EQ(screen->round().score(), 0);
-    EXPECT_TRUE(screen->timer());
+    EXPECT_EQ(scoreShown(), 0);
+    // The clock still runs: the next drop counts.
     dropOutlineAt({target.x + reach, target.y});
     EXPECT_EQ(outlineCenter(), target);
-    EXPECT_EQ(screen->round().score(), 2250);
+    EXPECT_EQ(scoreShown(), 2250);
 }
 
 TEST_F(GameDragTest, TheOutlineJumpsUnderTheFingerAndFollowsIt)
 {
     startPlaying();
     const ui::Point start = outlineCenter();
-    const ui::Rect frame = screen->tileFrame()->frame();
+    const ui::Rect frame = outline()->frame();
     const ui::Point corner{frame.minX() + 3, frame.minY() + 3};
     window->touchBegan(corner);
     EXPECT_EQ(outlineCenter(), corner);
-    EXPECT_TRUE(screen->tileFrame()->activated());
+    EXPECT_TRUE(outline()->activated());
     window->touchMoved({corner.x + 30, corner.y + 40});
     EXPECT_EQ(outlineCenter(), (ui::Point{corner.x + 30, corner.y + 40}));
     window->touchEnded({corner.x + 30, corner.y + 40});
-    EXPECT_FALSE(screen->tileFrame()->activated());
+    EXPECT_FALSE(outline()->activated());
     EXPECT_NE(outlineCenter(), start);
 }
 
@@ -216,22 +237,23 @@ TEST_F(GameDragTest, ATouchThatBeganBeforeTheClockRanIsAMissAndLeavesTheOutline)
     makeScreen();
     screen->activateTouch();
     runFor(2.0); // the go label
+    const std::string fullTime = timeShown();
     const ui::Point start = outlineCenter();
     window->touchBegan(start);
     runFor(1.0); // the clock starts meanwhile
-    ASSERT_TRUE(screen->timer());
-    window->touchMoved(screen->matchCenterPoint());
+    ASSERT_NE(timeShown(), fullTime);
+    window->touchMoved(targetCenter());
     const auto mark = eventMark();
-    window->touchEnded(screen->matchCenterPoint());
+    window->touchEnded(targetCenter());
     EXPECT_EQ(outlineCenter(), start);
     EXPECT_EQ(eventsSince(mark), (std::vector<std::string>{"sound wrong"}));
-    EXPECT_EQ(screen->round().score(), 0);
+    EXPECT_EQ(scoreShown(), 0);
 }
 
 TEST_F(GameDragTest, TouchesCountNeitherDuringTheSpinNorWhilePaused)
 {
     startPlaying();
-    dropOutlineAt(screen->matchCenterPoint());
+    dropOutlineAt(targetCenter());
     const auto mark = eventMark();
     tapAt(boardTiles().front()->center());
     EXPECT_TRUE(eventsSince(mark).empty());
@@ -241,7 +263,8 @@ TEST_F(GameDragTest, TouchesCountNeitherDuringTheSpinNorWhilePaused)
     screen->selectionNotMatch();
     screen->selectionMatched();
     EXPECT_TRUE(eventsSince(mark).empty());
-    EXPECT_EQ(screen->round().numMatched(), 1);
+    EXPECT_EQ(scoreShown(), 2250); // one match
+    EXPECT_EQ(screen->levelLabel()->text(), "2");
 }
 
 } // namespace

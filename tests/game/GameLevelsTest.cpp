@@ -4,12 +4,22 @@
 #include <cmath>
 #include <map>
 
+#include "game/GameTexts.h"
 #include "platform/ui/Label.h"
 #include "tests/game/GameScreenTestSupport.h"
 
 namespace {
 
 using gametest::GameScreenTest;
+
+// The whole seconds a "mm:ss" time text shows.
+int secondsOf(const std::string& clock) { return std::stoi(clock.substr(0, 2)) * 60 + std::stoi(clock.substr(3, 2)); }
+std::string clockOf(int seconds)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+    return game::texts::withText("TimeLabelFormat", text);
+}
 
 struct Growth {
     int match;      // the match that reaches the growth level
@@ -31,35 +41,31 @@ TEST_P(GameGrowthTest, GrowthLevelsComeFurtherApartAndDealLargerBoardsUpToTheLar
     startPlaying();
     const int maxPerIcon = Util::getGameMaxNumCols() - 3;
     std::size_t next = 0;
-    int lastGrowth = 0;
     const auto& growths = GetParam().growths;
     for (int match = 1; match <= growths.back().match; ++match) {
         SCOPED_TRACE("match " + std::to_string(match));
         const auto board = boardTiles();
-        const double timeBefore = screen->round().remainingTime();
-        dropOutlineAt(screen->matchCenterPoint());
+        const int secondsBefore = secondsOf(timeShown());
+        dropOutlineAt(targetCenter());
         runFor(1.0005);
-        EXPECT_EQ(screen->levelLabel()->text(), std::to_string(match + 1));
+        // The drop counted (the clock ran) and the spin led to the next level.
+        ASSERT_EQ(screen->levelLabel()->text(), std::to_string(match + 1));
         if (match != growths[next].match) {
             EXPECT_EQ(boardTiles(), board);
-            ASSERT_TRUE(screen->timer());
             continue;
         }
         // The growth level: time added, the extension label, the board fading; a second later
         // the new board, then the clock.
         const Growth& g = growths[next++];
-        EXPECT_EQ(screen->round().remainingTime(), std::ceil(std::floor(timeBefore) * 0.1) + timeBefore);
+        EXPECT_EQ(timeShown(), clockOf(secondsBefore + (secondsBefore + 9) / 10)); // a tenth, rounded up
+        const std::string extended = timeShown();
         EXPECT_GT(screen->timeExtLabel()->presentationAlpha(), 0.5f);
-        EXPECT_FALSE(screen->timer());
         EXPECT_EQ(boardTiles(), board);
         for (const auto& tile : board) EXPECT_EQ(tile->alpha(), 0);
         runFor(1.0);
-        ASSERT_TRUE(screen->timer());
-        EXPECT_EQ(screen->round().boardSize(), g.columns);
-        EXPECT_EQ(screen->tileSize(), g.tenths * 0.1);
-        EXPECT_EQ(boardTiles().size(), static_cast<std::size_t>(g.columns * g.columns));
-        EXPECT_EQ(screen->round().nextTimeExt() - (match), (match - lastGrowth) + 1);
-        lastGrowth = match;
+        EXPECT_EQ(timeShown(), extended); // no clock during the rebuild
+        ASSERT_EQ(boardSize(), g.columns);
+        for (const auto& tile : boardTiles()) EXPECT_EQ(tile->frame().size.width, static_cast<float>(g.tenths * 0.1));
         std::map<int, int> perIcon;
         for (const auto& tile : boardTiles()) ++perIcon[tile->imgIdx()];
         for (const auto& [icon, count] : perIcon) EXPECT_LE(count, std::min(g.columns - 3, maxPerIcon)) << icon;
@@ -101,9 +107,8 @@ TEST_F(GameLevelsTest, TheTimeAddedIsLoggedAndShown)
         playToTheFirstGrowth();
         screen->setRemainingTime(c.left);
         logged.clear();
-        dropOutlineAt(screen->matchCenterPoint());
+        dropOutlineAt(targetCenter());
         runFor(1.0005);
-        EXPECT_EQ(screen->round().remainingTime(), c.added + c.left);
         EXPECT_EQ(screen->timeLabel()->text(), c.left < 10 ? "00:10" : "00:57");
         EXPECT_EQ(timesLogged(c.log), 1);
         if (c.left < 10) {
@@ -118,53 +123,56 @@ TEST_F(GameLevelsTest, TheTimeAddedIsLoggedAndShown)
 TEST_F(GameLevelsTest, AGrowthLevelReachedWhilePausedAddsNothingButStillRebuildsTheBoard)
 {
     playToTheFirstGrowth();
-    const double left = screen->round().remainingTime();
-    dropOutlineAt(screen->matchCenterPoint());
+    const std::string left = timeShown();
+    dropOutlineAt(targetCenter());
     runFor(0.5);
     screen->pauseGame(); // during the spin
     runFor(0.5005);
-    EXPECT_EQ(screen->round().remainingTime(), left);
+    EXPECT_EQ(timeShown(), left);
     EXPECT_EQ(screen->timeExtLabel()->alpha(), 0);
     EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
                             [](const std::string& line) { return line.starts_with("Adding extra time"); }),
               0);
     runFor(1.0);
-    EXPECT_EQ(screen->round().boardSize(), 5);
     EXPECT_EQ(boardTiles().size(), 25u);
-    EXPECT_TRUE(screen->tileFrame()->superview());
-    EXPECT_FALSE(screen->timer()); // waits for the resume
+    EXPECT_TRUE(outline()); // the next target
+    EXPECT_FALSE(clockRuns()); // waits for the resume
+    EXPECT_EQ(timeShown(), left);
     screen->resumeGame();
-    EXPECT_TRUE(screen->timer());
+    EXPECT_TRUE(clockRuns());
 }
 
 TEST_F(GameLevelsTest, APauseDuringTheRebuildDealsTheNewBoardAndTheResumeStartsTheClockOnIt)
 {
     playToTheFirstGrowth();
-    dropOutlineAt(screen->matchCenterPoint());
+    dropOutlineAt(targetCenter());
     runFor(1.0005);
-    EXPECT_EQ(screen->round().boardSize(), 5);
     runFor(0.5);
     screen->pauseBtnClicked();
     ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
     runFor(1.0);
     EXPECT_EQ(boardTiles().size(), 25u);
-    EXPECT_FALSE(screen->timer());
+    EXPECT_FALSE(clockRuns());
     ui::AlertView::visibleAlerts().back()->dismissWithClickedButtonIndex(1);
-    EXPECT_TRUE(screen->timer());
     EXPECT_FALSE(screen->pauseBtn()->isHidden());
+    EXPECT_TRUE(clockRuns());
 }
 
+// That setting the time counts a tick on the target is in RoundTest; here the points show it.
 TEST_F(GameLevelsTest, ThePhonesFirstGrowthDealsSixtyPointTilesAndTheNextTargetCountsFromATenth)
 {
     useDevice("phone");
     playToTheFirstGrowth();
-    dropOutlineAt(screen->matchCenterPoint());
-    EXPECT_EQ(screen->round().lastStartTime(), 0);
+    dropOutlineAt(targetCenter());
     runFor(1.0005);
-    EXPECT_EQ(screen->round().lastStartTime(), 0.1); // the extension's time setter counted one tick
     runFor(1.0);
-    EXPECT_EQ(screen->tileSize(), 60);
+    for (const auto& tile : boardTiles()) EXPECT_EQ(tile->frame().size.width, 60);
     EXPECT_EQ(screen->levelLabel()->text(), "6");
+    // 14 ticks after the rebuild: 1.5 s on the target with the extension's tick, past the
+    // 1.4 s that still scores the most.
+    runTicks(14);
+    dropOutlineAt(targetCenter());
+    EXPECT_EQ(lastScoreIndicator()->text(), "2150 x6");
 }
 
 } // namespace

@@ -28,20 +28,17 @@ TEST_F(GamePauseTest, ThePauseButtonStopsTheClockAndAsksToResumeOrGoToTheMenu)
     EXPECT_EQ(alert->message(), fnd::localized("PauseAlertMessage"));
     EXPECT_EQ(alert->buttonTitleAtIndex(0), fnd::localized("PauseAlertMenuTitle"));
     EXPECT_EQ(alert->buttonTitleAtIndex(1), fnd::localized("PauseAlertResumeTitle"));
-    EXPECT_TRUE(screen->paused());
-    EXPECT_FALSE(screen->timer());
     EXPECT_TRUE(screen->pauseBtn()->isHidden());
 
     screen->pauseBtnClicked(); // already paused: no second alert
     EXPECT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
 
-    const double left = screen->round().remainingTime();
+    const std::string left = timeShown();
     runFor(5);
-    EXPECT_EQ(screen->round().remainingTime(), left);
+    EXPECT_EQ(timeShown(), left);
     alert->dismissWithClickedButtonIndex(1);
-    EXPECT_FALSE(screen->paused());
-    EXPECT_TRUE(screen->timer());
     EXPECT_FALSE(screen->pauseBtn()->isHidden());
+    EXPECT_TRUE(clockRuns());
 }
 
 TEST_F(GamePauseTest, TheAlertsMenuChoiceGoesToTheMenuWithoutAClick)
@@ -51,16 +48,16 @@ TEST_F(GamePauseTest, TheAlertsMenuChoiceGoesToTheMenuWithoutAClick)
     const auto mark = eventMark();
     topAlert()->dismissWithClickedButtonIndex(0);
     EXPECT_EQ(eventsSince(mark), (std::vector<std::string>{"toggleView 0"}));
-    EXPECT_FALSE(screen->timer());
+    EXPECT_FALSE(clockRuns());
 }
 
 TEST_F(GamePauseTest, AnAdEnteredAndLeftPausesAndResumesTheGame)
 {
     startPlaying();
     screen->pauseGame();
-    EXPECT_FALSE(screen->timer());
+    EXPECT_FALSE(clockRuns());
     screen->resumeGame();
-    EXPECT_TRUE(screen->timer());
+    EXPECT_TRUE(clockRuns());
 }
 
 TEST_F(GamePauseTest, TheClueStopsWithThePause)
@@ -127,17 +124,16 @@ TEST_F(GameOverTest, TheRecordIsUpdatedAndSavedBeforeThePost)
         runTicks(i == 3 ? 45 : 0); // a run of three ended by a slow match
         playMatch();
     }
-    EXPECT_EQ(screen->round().maxCombo(), 3);
     const auto mark = eventMark();
     endGameWithScore(0);
-    const int score = screen->round().score();
+    const int score = scoreShown();
     const std::string best = game::texts::withNumber("SocialDistroBestScoreMsg", score);
     EXPECT_EQ(eventsSince(mark), (std::vector<std::string>{"save " + std::to_string(score) + "|4|14|3", "post " + best}));
     EXPECT_EQ(message(), fnd::localized("NewBestScoreMsg"));
-    EXPECT_FALSE(screen->timer());
     EXPECT_TRUE(screen->pauseBtn()->isHidden());
     for (const auto& tile : boardTiles()) EXPECT_EQ(tile->alpha(), tile->toMatch() ? 1.0f : 0.0f);
     EXPECT_EQ(screen->view()->subviews().back(), screen->gameoverView());
+    EXPECT_TRUE(screenGoesWhenLeft()); // the clock has stopped
 }
 
 TEST_F(GameOverTest, AFirstScoreOnAFreshRecordIsPostedButNotCalledANewBest)
@@ -239,12 +235,11 @@ TEST_F(GameOverTest, ResumeDoesNothingOnTheGameOverPanel)
     screen->resumeGame(); // an ad entered and left
     screen->pauseGame();
     screen->resumeGame();
-    EXPECT_FALSE(screen->timer());
     EXPECT_TRUE(screen->pauseBtn()->isHidden());
-    EXPECT_TRUE(screen->paused());
-    EXPECT_TRUE(eventsSince(mark).empty());
     runFor(5);
-    EXPECT_FALSE(screen->timer());
+    EXPECT_TRUE(eventsSince(mark).empty());
+    EXPECT_FALSE(screen->gameoverView()->isHidden());
+    EXPECT_TRUE(screenGoesWhenLeft()); // no clock
 }
 
 TEST_F(GameOverTest, ThePanelsButtonsClickThenReplayExitOrOpenTheFullEdition)
@@ -267,7 +262,7 @@ TEST_F(GameOverTest, ThePanelsButtonsClickThenReplayExitOrOpenTheFullEdition)
     EXPECT_EQ(screen->levelLabel()->text(), "1");
     EXPECT_EQ(screen->timeLabel()->textColor(), ui::Color::yellow());
     runFor(kStartToClock + 0.001);
-    EXPECT_TRUE(screen->timer());
+    EXPECT_TRUE(clockRuns());
 }
 
 TEST_F(GameOverTest, TheButtonsOfTheLayoutReachTheirActions)

@@ -67,7 +67,7 @@ TEST_F(GamePromoTest, TheRuleOverGameStarts)
         screen->activateTouch();
         EXPECT_EQ(storedPromo(), c.stored + 1);
         EXPECT_EQ(panelShown(), c.opens);
-        EXPECT_EQ(screen->paused(), c.opens);
+        EXPECT_EQ(screen->pauseBtn()->isHidden(), c.opens); // the panel pauses the game
         // Whether the start took a number: the next draw is the one after the target's, or
         // the one after that.
         gametest::RandomReplay random(seed);
@@ -91,30 +91,28 @@ TEST_F(GamePromoTest, WithoutAFullScreenAdTheCountdownRunsSeventeenSecondsThenTh
     EXPECT_TRUE(panelShown());
     EXPECT_TRUE(panelInFront());
     EXPECT_TRUE(screen->promoImg2()->isHidden());
-    EXPECT_TRUE(screen->paused());
     EXPECT_TRUE(screen->pauseBtn()->isHidden());
     EXPECT_EQ(countdownText(), countdown(17));
     EXPECT_EQ(eventsSince(0), (std::vector<std::string>{"hideAd YES", "showFullscreenAd"}));
     // An ad left meanwhile does not start the game under the panel.
     screen->resumeGame();
-    EXPECT_TRUE(screen->paused());
+    EXPECT_TRUE(screen->pauseBtn()->isHidden());
 
+    const std::string fullTime = timeShown();
     for (int shown = 16; shown >= 1; --shown) {
         runFor(1.0);
         EXPECT_EQ(countdownText(), countdown(shown));
         EXPECT_EQ(screen->promoImg2()->isHidden(), shown > 8) << shown;
         EXPECT_TRUE(panelShown());
-        EXPECT_FALSE(screen->timer());
+        EXPECT_EQ(timeShown(), fullTime); // no clock under the panel
     }
     const auto mark = eventMark();
     runFor(1.0); // 17 s after the opening
     EXPECT_EQ(countdownText(), countdown(0));
     EXPECT_FALSE(panelShown());
     EXPECT_TRUE(screen->promoImg2()->isHidden());
-    EXPECT_FALSE(screen->promoTimer());
     EXPECT_EQ(eventsSince(mark), std::vector<std::string>{"hideAd NO"});
     EXPECT_EQ(storedPromo(), 0);
-    EXPECT_FALSE(screen->paused());
     EXPECT_FALSE(screen->pauseBtn()->isHidden());
     reopenDefaults();
     EXPECT_EQ(storedPromo(), 0);
@@ -127,17 +125,18 @@ TEST_F(GamePromoTest, WithoutAFullScreenAdTheCountdownRunsSeventeenSecondsThenTh
     EXPECT_EQ(inFront(), screen->readyLabel());
     runFor(0.84);
     EXPECT_EQ(inFront(), screen->goLabel());
-    runFor(1.2 - 0.04);
-    EXPECT_FALSE(screen->timer());
-    runFor(0.04);
-    EXPECT_TRUE(screen->timer());
+    // The clock at 2.54 s: its first tick a tenth later.
+    runFor(1.2 + 0.1 - 0.011);
+    EXPECT_EQ(timeShown(), fullTime);
+    runFor(0.002);
+    EXPECT_NE(timeShown(), fullTime);
+    EXPECT_EQ(countdownText(), countdown(0)); // the countdown has stopped
 }
 
 TEST_F(GamePromoTest, WithAFullScreenAdTheCountdownStartsAtNine)
 {
     shell->fullscreenAdPresents = true;
     startWithPanel();
-    EXPECT_EQ(screen->promoTimeCounter(), 9);
     EXPECT_EQ(countdownText(), countdown(17)); // until the first tick
     runFor(1.0);
     EXPECT_EQ(countdownText(), countdown(8));
@@ -183,8 +182,7 @@ TEST_F(GamePromoTest, ATapHaltsTheCountdownWithTheAlertAndItsTwoButtons)
     EXPECT_EQ(alert->numberOfButtons(), 2);
     EXPECT_EQ(alert->buttonTitleAtIndex(0), fnd::localized("OKAlert"));
     EXPECT_EQ(alert->buttonTitleAtIndex(1), fnd::localized("SubmitCancel"));
-    EXPECT_FALSE(screen->promoTimer());
-    runFor(30.0);
+    runFor(30.0); // the countdown halted
     EXPECT_EQ(countdownText(), countdown(14));
 
     // The second button: the countdown goes on from where it stopped.
@@ -200,7 +198,7 @@ TEST_F(GamePromoTest, ATapHaltsTheCountdownWithTheAlertAndItsTwoButtons)
     runFor(30.0);
     EXPECT_EQ(countdownText(), countdown(13));
     EXPECT_TRUE(panelShown());
-    EXPECT_TRUE(screen->paused());
+    EXPECT_TRUE(screen->pauseBtn()->isHidden());
 
     // Back in the game: another tap and the second button resume it.
     tapPanel();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "game/GameTile.h"
 #include "game/MainViewController.h"
 #include "game/TileFrame.h"
+#include "game/TileShow.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -114,6 +116,7 @@ protected:
             screen->view()->removeFromSuperview();
         }
         fnd::RunLoop::main().reset();
+        indicators.clear();
         screen.reset();
         window.reset();
         RecordingShellTest::TearDown();
@@ -135,6 +138,11 @@ protected:
         const auto view = screen->view();
         view->setFrame({0, 0, width, height});
         window->addSubview(view);
+        // The floating score labels, made at the load: the screen's transparent labels that no
+        // outlet names (the layout's own caption shows).
+        indicators.clear();
+        for (const auto& label : subviewsOfClass<ui::Label>())
+            if (label->outletName().empty() && label->alpha() == 0) indicators.push_back(label);
     }
 
     // The wall time in whole seconds: the seed of the next game start.
@@ -149,26 +157,108 @@ protected:
         fnd::UserDefaults::standard().setInteger(0, "promo");
         screen->activateTouch();
         runFor(kStartToClock + 0.001);
-        ASSERT_TRUE(screen->timer()) << "the clock should run";
+        ASSERT_TRUE(screen->promoView()->isHidden());
     }
 
     // Runs the clock for that many ticks, from just after a tick (or the clock's start).
     void runTicks(int ticks) { runFor(ticks * 0.1); }
 
-    ui::Point outlineCenter() const { return screen->tileFrame()->center(); }
+    // What the time label shows.
+    const std::string& timeShown() const { return screen->timeLabel()->text(); }
+    // Whether the clock runs, as the run loop shows it: turns the loop for 1.5 s (15 ticks of a
+    // running clock, so the whole seconds shown change) and answers whether the shown time did.
+    bool clockRuns()
+    {
+        const std::string before = timeShown();
+        runFor(1.5);
+        return timeShown() != before;
+    }
+    // The score the score label shows.
+    int scoreShown() const { return std::stoi(screen->scoreLabel()->text()); }
+
+    // The views of a kind among the screen's own subviews, back to front.
+    template <class View>
+    std::vector<std::shared_ptr<View>> subviewsOfClass() const
+    {
+        std::vector<std::shared_ptr<View>> found;
+        for (const auto& view : screen->view()->subviews())
+            if (auto typed = std::dynamic_pointer_cast<View>(view)) found.push_back(typed);
+        return found;
+    }
+    template <class View>
+    std::shared_ptr<View> onlySubviewOfClass() const
+    {
+        const auto found = subviewsOfClass<View>();
+        EXPECT_LE(found.size(), 1u);
+        return found.empty() ? nullptr : found.front();
+    }
+    // The level's outline and its preview on the screen, or null.
+    std::shared_ptr<game::TileFrame> outline() const { return onlySubviewOfClass<game::TileFrame>(); }
+    std::shared_ptr<game::TileShow> preview() const { return onlySubviewOfClass<game::TileShow>(); }
+    // The floating score labels among the screen's subviews, back to front (the one shown last
+    // in front).
+    std::vector<std::shared_ptr<ui::Label>> scoreIndicators() const
+    {
+        std::vector<std::shared_ptr<ui::Label>> found;
+        for (const auto& label : subviewsOfClass<ui::Label>())
+            if (std::find(indicators.begin(), indicators.end(), label) != indicators.end()) found.push_back(label);
+        return found;
+    }
+    std::shared_ptr<ui::Label> lastScoreIndicator() const
+    {
+        const auto labels = scoreIndicators();
+        return labels.empty() ? nullptr : labels.back();
+    }
+
+    ui::Point outlineCenter() const { return outline()->center(); }
 
     // The board's tiles among the screen's subviews, row by row, as the driver's tree lists
     // them (the preview's copies are its own subviews).
     std::vector<std::shared_ptr<game::GameTile>> boardTiles() const
     {
-        std::vector<std::shared_ptr<game::GameTile>> tiles;
-        for (const auto& view : screen->view()->subviews())
-            if (auto tile = std::dynamic_pointer_cast<game::GameTile>(view)) tiles.push_back(tile);
+        auto tiles = subviewsOfClass<game::GameTile>();
         std::sort(tiles.begin(), tiles.end(), [](const auto& a, const auto& b) {
             const ui::Point pa = a->center(), pb = b->center();
             return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
         });
         return tiles;
+    }
+    // The side n of the n x n board shown.
+    int boardSize() const { return static_cast<int>(std::lround(std::sqrt(static_cast<double>(boardTiles().size())))); }
+    // The tile size of an n x n board: the width between the side margins divided by n, cut
+    // down to a tenth of a point (the growth tests pin it per board size).
+    static double tileSizeFor(int n)
+    {
+        const int width = Util::getFrameWidth() - 2 * Util::getGameLeftOffset();
+        return std::floor(static_cast<double>(width) / n * 10.0) * 0.1;
+    }
+
+    // The centre of a shape of rows x cols tiles whose upper left tile is at that place of the
+    // board: where a drop on it matches.
+    static ui::Point placeCenter(int row, int col, int rows, int cols, double ts)
+    {
+        const double left = Util::getGameLeftOffset(), top = Util::getGameTopOffset();
+        return {static_cast<float>(left + col * ts + cols * ts * 0.5), static_cast<float>(top + row * ts + rows * ts * 0.5)};
+    }
+    // The upper left place of the tiles the target marks.
+    std::pair<int, int> targetPlace() const
+    {
+        const auto tiles = boardTiles();
+        const int n = boardSize();
+        int row = n, col = n;
+        for (int i = 0; i < n * n; ++i)
+            if (tiles[static_cast<std::size_t>(i)]->toMatch()) {
+                row = std::min(row, i / n);
+                col = std::min(col, i % n);
+            }
+        return {row, col};
+    }
+    // The centre of the level's target, read off the marked tiles and the outline's shape.
+    ui::Point targetCenter() const
+    {
+        const auto [row, col] = targetPlace();
+        const auto shape = outline();
+        return placeCenter(row, col, shape->row(), shape->col(), tileSizeFor(boardSize()));
     }
 
     // A finger that lands on the outline's centre, moves to `to` and lifts there.
@@ -187,12 +277,24 @@ protected:
         window->touchEnded(at);
     }
 
-    // Drops the outline on the target and waits out the spin (and a board rebuild).
+    // Drops the outline on the target and waits out the spin (and the rebuild of a board that
+    // fades at a growth level).
     void playMatch()
     {
-        dropOutlineAt(screen->matchCenterPoint());
+        dropOutlineAt(targetCenter());
         runFor(1.0005);
-        if (!screen->timer()) runFor(1.0);
+        if (boardTiles().front()->alpha() == 0) runFor(1.0);
+    }
+
+    // Whether the screen goes once the player has left it (its view out of the window, the
+    // test's hold dropped): nothing of its own, no clock, countdown or call, still holds it.
+    bool screenGoesWhenLeft()
+    {
+        std::weak_ptr<game::MainViewController> weak = screen;
+        screen->view()->removeFromSuperview();
+        screen.reset();
+        runFor(2); // the animations still running end
+        return weak.expired();
     }
 
     RecordingShell& menu() { return *shell; }
@@ -205,6 +307,7 @@ protected:
 
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<game::MainViewController> screen;
+    std::vector<std::shared_ptr<ui::Label>> indicators;
 };
 
 } // namespace gametest

@@ -37,21 +37,18 @@ TEST_P(GameStartTest, ANewGameDealsTheFirstBoardAndStartsTheClockAfterReadyAndGo
     const NewGame& c = GetParam();
     useDevice(c.device);
     makeScreen();
-    EXPECT_TRUE(screen->paused());
     EXPECT_TRUE(screen->pauseBtn()->isHidden());
     EXPECT_TRUE(boardTiles().empty());
     EXPECT_EQ(screen->timeLabel()->text(), game::texts::withText("TimeLabelFormat", c.time));
 
     const double start = now();
     screen->activateTouch();
-    EXPECT_FALSE(screen->paused());
     EXPECT_FALSE(screen->pauseBtn()->isHidden());
-    EXPECT_EQ(screen->round().boardSize(), c.columns);
-    EXPECT_EQ(screen->tileSize(), c.tileSize);
-    EXPECT_EQ(boardTiles().size(), static_cast<std::size_t>(c.columns * c.columns));
+    ASSERT_EQ(boardTiles().size(), static_cast<std::size_t>(c.columns * c.columns));
+    for (const auto& tile : boardTiles()) EXPECT_EQ(tile->frame().size.width, static_cast<float>(c.tileSize));
     EXPECT_EQ(screen->levelLabel()->text(), "1");
     EXPECT_EQ(screen->scoreLabel()->text(), "000000000");
-    EXPECT_EQ(screen->round().remainingTime(), Util::getGamePlayTime());
+    EXPECT_EQ(timeShown(), game::texts::withText("TimeLabelFormat", c.time));
     EXPECT_EQ(screen->timeLabel()->textColor(), ui::Color::yellow());
 
     runFor(0.499);
@@ -60,10 +57,12 @@ TEST_P(GameStartTest, ANewGameDealsTheFirstBoardAndStartsTheClockAfterReadyAndGo
     EXPECT_GT(screen->readyLabel()->presentationAlpha(), 0.99f); // the ready label at 0.5 s
     runFor(0.84);
     EXPECT_GT(screen->goLabel()->presentationAlpha(), 0.9f); // the go label at 1.34 s
-    runFor(start + 2.539 - now());
-    EXPECT_FALSE(screen->timer());
+    // The clock at 2.54 s: its first tick, a tenth later, takes the full time below its whole
+    // seconds.
+    runFor(start + 2.639 - now());
+    EXPECT_EQ(timeShown(), game::texts::withText("TimeLabelFormat", c.time));
     runFor(0.002);
-    EXPECT_TRUE(screen->timer()); // the clock at 2.54 s
+    EXPECT_NE(timeShown(), game::texts::withText("TimeLabelFormat", c.time));
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceKinds, GameStartTest,
@@ -119,9 +118,11 @@ TEST_F(GameScreenTest, ThePreviewGoesJustBehindThePauseButtonAtTheAnchorsCentre)
     const auto& subviews = screen->view()->subviews();
     const auto pause = std::find(subviews.begin(), subviews.end(), screen->pauseBtn());
     ASSERT_NE(pause, subviews.begin());
-    EXPECT_EQ(pause[-1], screen->tileShow());
-    EXPECT_EQ(screen->tileShow()->center(), screen->tileShowView()->center());
-    EXPECT_EQ(subviews.back(), screen->tileFrame()); // the outline in front of everything
+    ASSERT_TRUE(preview());
+    EXPECT_EQ(pause[-1], preview());
+    EXPECT_EQ(preview()->center(), screen->tileShowView()->center());
+    ASSERT_TRUE(outline());
+    EXPECT_EQ(subviews.back(), outline()); // the outline in front of everything
 }
 
 TEST_F(GameScreenTest, ThePauseDuringReadyAndGoCancelsTheLabelsAndTheResumeStartsTheClockAtOnce)
@@ -131,18 +132,20 @@ TEST_F(GameScreenTest, ThePauseDuringReadyAndGoCancelsTheLabelsAndTheResumeStart
         makeScreen();
         screen->activateTouch();
         runFor(pauseAt);
+        const std::string fullTime = timeShown();
         screen->pauseGame();
         EXPECT_EQ(screen->readyLabel()->alpha(), 0);
         EXPECT_EQ(screen->goLabel()->alpha(), 0);
         EXPECT_TRUE(screen->pauseBtn()->isHidden());
         runFor(5);
-        EXPECT_FALSE(screen->timer());
+        EXPECT_EQ(timeShown(), fullTime); // no clock
         EXPECT_EQ(screen->readyLabel()->presentationAlpha(), 0);
         EXPECT_EQ(screen->goLabel()->presentationAlpha(), 0);
 
         screen->resumeGame();
-        EXPECT_TRUE(screen->timer());
         EXPECT_FALSE(screen->pauseBtn()->isHidden());
+        runFor(0.101); // the clock's first tick
+        EXPECT_NE(timeShown(), fullTime);
         runFor(3);
         EXPECT_EQ(screen->readyLabel()->presentationAlpha(), 0);
         EXPECT_EQ(screen->goLabel()->presentationAlpha(), 0);
@@ -158,9 +161,10 @@ TEST_F(GameScreenTest, ThemeIsReadAtTheLoadAndHoldsForEveryGameOfTheVisit)
     menu().themeWord = "halloween"; // chosen after the load: not this visit's theme
     menu().themeFactor = 1.1;
     startPlaying();
-    EXPECT_EQ(screen->baseImgName(), "sports");
-    EXPECT_EQ(screen->round().themeFactor(), 1.05);
     for (const auto& tile : boardTiles()) EXPECT_EQ(tile->imgName(), "sports");
+    dropOutlineAt(targetCenter());
+    EXPECT_EQ(scoreShown(), 2362); // 2250 points times the sports factor
+    runFor(1.0005);
     screen->replayBtnClicked();
     for (const auto& tile : boardTiles()) EXPECT_EQ(tile->imgName(), "sports");
 }

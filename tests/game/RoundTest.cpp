@@ -75,6 +75,7 @@ TEST(RoundBoardTest, EachIconIsDrawnAgainWhileItShowsOnNMinusThreeTilesAndIdsFol
     }
     game.round.clearBoard();
     EXPECT_TRUE(game.round.board().empty());
+    EXPECT_EQ(game.round.tilesCounter().size(), static_cast<std::size_t>(tablet().tileCounterArrSize));
     for (int count : game.round.tilesCounter()) EXPECT_EQ(count, 0);
 }
 
@@ -177,6 +178,7 @@ TEST(RoundMatchTest, AMatchWithinFourSecondsExtendsTheRunUpToTheLargestComboAndA
     const Case cases[] = {
         {DeviceKind::Phone, {0, 39}, 2, 0},                // 3.9 s: still the run
         {DeviceKind::Phone, {0, 40}, 1, 1},                // 4.000000000000002 s: a new run
+        {DeviceKind::Phone, {0, 39, 40}, 1, 2},            // the run of two ends and is kept
         {DeviceKind::Phone, {0, 0, 0, 0, 0, 41}, 1, 5},    // the run ends at the slow match
         {DeviceKind::Phone, std::vector<int>(8, 0), 7, 0}, // the phone's largest
         {DeviceKind::Tablet, std::vector<int>(12, 0), 11, 0},
@@ -296,6 +298,22 @@ TEST(RoundClockTest, TheClueStartsOnTheFirstTargetTileOnceTheTargetIsUpLongerTha
         for (int tick = 1; tick < clueTick; ++tick) ASSERT_FALSE(game.round.tick().clueTile) << tick;
         EXPECT_EQ(game.round.tick().clueTile, n); // row 1, column 0
     }
+}
+
+TEST(RoundClockTest, SettingTheTimeCountsATickOnTheTargetButTheTimeUpDoesNot)
+{
+    Game game(phone());
+    EXPECT_EQ(game.round.lastStartTime(), 0);
+    game.round.setRemainingTime(game.round.remainingTime() + game.round.timeExtension()); // a growth level
+    EXPECT_EQ(game.round.lastStartTime(), 0.1);
+    game.ticks(14); // 1.5 s on the target: past the band that scores the most
+    EXPECT_EQ(game.round.matched().points, 2150);
+
+    game.round.setRemainingTime(0.05);
+    EXPECT_EQ(game.round.lastStartTime(), 0.1);
+    game.random.add({0});
+    EXPECT_TRUE(game.round.tick().timeUp);
+    EXPECT_EQ(game.round.lastStartTime(), 0.1);
 }
 
 TEST(RoundClockTest, NoClueStartsWithLessThanThreeSecondsLeft)
