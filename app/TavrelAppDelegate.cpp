@@ -74,7 +74,8 @@ void TavrelAppDelegate::loadMainLayout()
             layoutName, parameters, game::GameCollaborators::of(menu.lock(), posting.lock()));
     });
     rootVC_->setScreenFactory(screens::ScreenId::Help, [menu](const std::string& layoutName) {
-        return std::make_shared<screens::HelpViewController>(layoutName, menu);
+        return std::make_shared<screens::HelpViewController>(
+            layoutName, screens::HelpViewController::Collaborators{.sounds = menu, .switcher = menu});
     });
     const std::weak_ptr<TavrelAppDelegate> self = weak_from_this();
     rootVC_->setScreenFactory(screens::ScreenId::Awards, [menu, self](const std::string& layoutName) {

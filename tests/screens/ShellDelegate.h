@@ -28,7 +28,8 @@ public:
     {
         const std::weak_ptr<RootViewController> menu = root;
         root->setScreenFactory(ScreenId::Help, [menu](const std::string& layout) {
-            return std::make_shared<screens::HelpViewController>(layout, menu);
+            return std::make_shared<screens::HelpViewController>(
+                layout, screens::HelpViewController::Collaborators{.sounds = menu, .switcher = menu});
         });
         root->setScreenFactory(ScreenId::Select, [menu](const std::string& layout) {
             return std::make_shared<screens::SelectViewController>(layout, menu);
