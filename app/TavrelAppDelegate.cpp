@@ -88,7 +88,9 @@ void TavrelAppDelegate::loadMainLayout()
         return std::make_shared<screens::SelectViewController>(layoutName, menu);
     });
     rootVC_->setScreenFactory(screens::ScreenId::Scores, [menu](const std::string& layoutName) {
-        return std::make_shared<screens::ScoresViewController>(layoutName, menu);
+        using Links = screens::ScoresViewController::Collaborators;
+        return std::make_shared<screens::ScoresViewController>(layoutName,
+                                                               Links{.record = menu, .sounds = menu, .switcher = menu});
     });
 }
 
