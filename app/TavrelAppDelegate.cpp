@@ -84,8 +84,13 @@ void TavrelAppDelegate::loadMainLayout()
             return delegate ? delegate->getLastPostTime() : 0;
         });
     });
-    rootVC_->setScreenFactory(screens::ScreenId::Select, [menu](const std::string& layoutName) {
-        return std::make_shared<screens::SelectViewController>(layoutName, menu);
+    const auto chooseTheme = [menu](std::int32_t theme) {
+        if (const auto alive = menu.lock()) alive->setThemeIdx(theme);
+    };
+    rootVC_->setScreenFactory(screens::ScreenId::Select, [menu, chooseTheme](const std::string& layoutName) {
+        using Links = screens::SelectViewController::Collaborators;
+        return std::make_shared<screens::SelectViewController>(
+            layoutName, Links{.record = menu, .sounds = menu, .switcher = menu, .chooseTheme = chooseTheme});
     });
     rootVC_->setScreenFactory(screens::ScreenId::Scores, [menu](const std::string& layoutName) {
         using Links = screens::ScoresViewController::Collaborators;
