@@ -73,16 +73,20 @@ void TavrelAppDelegate::loadMainLayout()
         return std::make_shared<game::MainViewController>(
             layoutName, parameters, game::GameCollaborators::of(menu.lock(), posting.lock()));
     });
+    // The other screens get only the menu's services they use.
     rootVC_->setScreenFactory(screens::ScreenId::Help, [menu](const std::string& layoutName) {
-        return std::make_shared<screens::HelpViewController>(
-            layoutName, screens::HelpViewController::Collaborators{.sounds = menu, .switcher = menu});
+        using Links = screens::HelpViewController::Collaborators;
+        return std::make_shared<screens::HelpViewController>(layoutName, Links{.sounds = menu, .switcher = menu});
     });
     const std::weak_ptr<TavrelAppDelegate> self = weak_from_this();
-    rootVC_->setScreenFactory(screens::ScreenId::Awards, [menu, self](const std::string& layoutName) {
-        return std::make_shared<screens::AwardsViewController>(layoutName, menu, [self] {
-            const auto delegate = self.lock();
-            return delegate ? delegate->getLastPostTime() : 0;
-        });
+    const auto lastPostTime = [self] {
+        const auto delegate = self.lock();
+        return delegate ? delegate->getLastPostTime() : 0;
+    };
+    rootVC_->setScreenFactory(screens::ScreenId::Awards, [menu, lastPostTime](const std::string& layoutName) {
+        using Links = screens::AwardsViewController::Collaborators;
+        return std::make_shared<screens::AwardsViewController>(
+            layoutName, Links{.record = menu, .lastPostTime = lastPostTime, .sounds = menu, .switcher = menu});
     });
     const auto chooseTheme = [menu](std::int32_t theme) {
         if (const auto alive = menu.lock()) alive->setThemeIdx(theme);
