@@ -73,21 +73,33 @@ void TavrelAppDelegate::loadMainLayout()
         return std::make_shared<game::MainViewController>(
             layoutName, parameters, game::GameCollaborators::of(menu.lock(), posting.lock()));
     });
+    // The other screens get only the menu's services they use.
     rootVC_->setScreenFactory(screens::ScreenId::Help, [menu](const std::string& layoutName) {
-        return std::make_shared<screens::HelpViewController>(layoutName, menu);
+        using Links = screens::HelpViewController::Collaborators;
+        return std::make_shared<screens::HelpViewController>(layoutName, Links{.sounds = menu, .switcher = menu});
     });
     const std::weak_ptr<TavrelAppDelegate> self = weak_from_this();
-    rootVC_->setScreenFactory(screens::ScreenId::Awards, [menu, self](const std::string& layoutName) {
-        return std::make_shared<screens::AwardsViewController>(layoutName, menu, [self] {
-            const auto delegate = self.lock();
-            return delegate ? delegate->getLastPostTime() : 0;
-        });
+    const auto lastPostTime = [self] {
+        const auto delegate = self.lock();
+        return delegate ? delegate->getLastPostTime() : 0;
+    };
+    rootVC_->setScreenFactory(screens::ScreenId::Awards, [menu, lastPostTime](const std::string& layoutName) {
+        using Links = screens::AwardsViewController::Collaborators;
+        return std::make_shared<screens::AwardsViewController>(
+            layoutName, Links{.record = menu, .lastPostTime = lastPostTime, .sounds = menu, .switcher = menu});
     });
-    rootVC_->setScreenFactory(screens::ScreenId::Select, [menu](const std::string& layoutName) {
-        return std::make_shared<screens::SelectViewController>(layoutName, menu);
+    const auto chooseTheme = [menu](std::int32_t theme) {
+        if (const auto alive = menu.lock()) alive->setThemeIdx(theme);
+    };
+    rootVC_->setScreenFactory(screens::ScreenId::Select, [menu, chooseTheme](const std::string& layoutName) {
+        using Links = screens::SelectViewController::Collaborators;
+        return std::make_shared<screens::SelectViewController>(
+            layoutName, Links{.record = menu, .sounds = menu, .switcher = menu, .chooseTheme = chooseTheme});
     });
     rootVC_->setScreenFactory(screens::ScreenId::Scores, [menu](const std::string& layoutName) {
-        return std::make_shared<screens::ScoresViewController>(layoutName, menu);
+        using Links = screens::ScoresViewController::Collaborators;
+        return std::make_shared<screens::ScoresViewController>(layoutName,
+                                                               Links{.record = menu, .sounds = menu, .switcher = menu});
     });
 }
 

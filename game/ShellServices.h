@@ -57,7 +57,7 @@ public:
     virtual std::string getPlayMoreUnlockText() const = 0;
 };
 
-// Switches screens by screen id; the game asks only for the menu (kMenuScreen).
+// Switches screens by screen id (the menu is kMenuScreen); the game asks only for the menu.
 class ScreenSwitching {
 public:
     static constexpr std::int32_t kMenuScreen = 0;

@@ -10,7 +10,7 @@
 #include "screens/AwardTable.h"
 #include "screens/AwardView.h"
 #include "screens/AwardViewHeight.h"
-#include "screens/RootViewController.h"
+#include "screens/ScreenId.h"
 #include "util/LocalizedFormat.h"
 #include "util/Util.h"
 
@@ -18,7 +18,7 @@ namespace screens {
 
 namespace {
 
-// The values the awards measure, read once per list; all 0 without a menu controller.
+// The values the awards measure, read once per list; the record's all 0 without a record.
 struct MeasuredValues {
     std::int64_t gamesFinished = 0;
     std::int64_t totalMatches = 0;
@@ -48,11 +48,8 @@ std::shared_ptr<AwardView> makeRow(const AwardEntry& award, double fraction)
 
 } // namespace
 
-AwardsViewController::AwardsViewController(std::string layoutName, std::weak_ptr<RootViewController> menu,
-                                           std::function<std::int32_t()> lastPostTime)
-    : ui::ViewController(std::move(layoutName)),
-      menu_(std::move(menu)),
-      lastPostTime_(std::move(lastPostTime))
+AwardsViewController::AwardsViewController(std::string layoutName, Collaborators collaborators)
+    : ui::ViewController(std::move(layoutName)), shell_(std::move(collaborators))
 {
 }
 
@@ -80,20 +77,21 @@ void AwardsViewController::viewDidLoad()
                                  static_cast<float>(viewArr_.size()) * static_cast<float>(Util::getAwardViewHeight())});
 
     totalAwardsLabel_->setText(LocalizedFormat::format("TotalAwardsFormat", {getTotalAwards()}));
-    const auto menu = menu_.lock();
-    totalTimePlayedLabel_->setText(getTimeFormatString(menu ? menu->totalPlayCount() : 0));
+    const auto record = shell_.record.lock();
+    totalTimePlayedLabel_->setText(getTimeFormatString(record ? record->playerRecord().totalPlayCount : 0));
 }
 
 void AwardsViewController::addAwardViews()
 {
     MeasuredValues values;
-    if (const auto menu = menu_.lock()) {
-        values.gamesFinished = menu->totalPlayCount();
-        values.totalMatches = menu->numMatched();
-        values.bestScore = menu->bestScore();
-        values.bestCombo = menu->maxCombo();
+    if (const auto record = shell_.record.lock()) {
+        const PlayerRecord& counts = record->playerRecord();
+        values.gamesFinished = counts.totalPlayCount;
+        values.totalMatches = counts.numMatched;
+        values.bestScore = counts.bestScore;
+        values.bestCombo = counts.maxCombo;
     }
-    values.lastPostTime = lastPostTime_ ? lastPostTime_() : 0;
+    values.lastPostTime = shell_.lastPostTime ? shell_.lastPostTime() : 0;
 
     const bool tablet = Util::isIPad();
     const auto& table = awardTable();
@@ -139,10 +137,11 @@ void AwardsViewController::activateTouch()
 
 void AwardsViewController::backBtnClicked()
 {
-    const auto menu = menu_.lock();
-    if (!menu) return;
-    menu->playButtonSound();
-    menu->toggleView(ScreenId::Menu);
+    const auto sounds = shell_.sounds.lock();
+    const auto switcher = shell_.switcher.lock();
+    if (!sounds || !switcher) return;
+    sounds->playButtonSound();
+    switcher->toggleView(static_cast<std::int32_t>(ScreenId::Menu));
 }
 
 void AwardsViewController::removeAllAwardViews()

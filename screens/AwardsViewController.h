@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "game/IVCCallback.h"
+#include "game/ShellServices.h"
 #include "platform/ui/ViewController.h"
+#include "screens/PlayerRecordSource.h"
 
 namespace ui {
 class Label;
@@ -17,8 +19,6 @@ class ScrollView;
 
 namespace screens {
 
-class RootViewController;
-
 class AwardView;
 
 // The awards screen: the 36 awards in one scrolling list, each with the player's progress
@@ -27,11 +27,20 @@ class AwardView;
 // button, put up once the screen has arrived, returns to the menu.
 class AwardsViewController : public ui::ViewController, public game::IVCCallback {
 public:
-    // The screen of that layout file for the menu that makes it, which outlives it; its view
-    // loads on first access. `lastPostTime` gives the time of the last social post in whole
-    // seconds since the reference date (0: never).
-    AwardsViewController(std::string layoutName, std::weak_ptr<RootViewController> menu,
-                         std::function<std::int32_t()> lastPostTime);
+    // What the screen uses of the shell, given by the screen factory. The links are weak: the
+    // menu owns its screens and outlives them.
+    struct Collaborators {
+        // The counts the awards measure; all 0 without it.
+        std::weak_ptr<PlayerRecordSource> record;
+        // The time of the last social post in whole seconds since the reference date (0: never,
+        // and without it).
+        std::function<std::int32_t()> lastPostTime;
+        std::weak_ptr<game::SoundBoard> sounds;
+        std::weak_ptr<game::ScreenSwitching> switcher;
+    };
+
+    // The screen of that layout file; its view loads on first access.
+    AwardsViewController(std::string layoutName, Collaborators collaborators);
     // Takes the rows out of the list.
     ~AwardsViewController() override;
 
@@ -47,7 +56,7 @@ public:
     std::string getTimeFormatString(int games) const;
     // Puts up the back button.
     void activateTouch() override;
-    // Clicks and curls back to the menu.
+    // Clicks and curls back to the menu; does nothing while the sounds or the switcher is gone.
     void backBtnClicked();
     // Takes every row out of the scroll view and empties viewArr.
     void removeAllAwardViews();
@@ -59,8 +68,7 @@ public:
     const std::shared_ptr<ui::Label>& totalTimePlayedLabel() const { return totalTimePlayedLabel_; }
 
 private:
-    std::weak_ptr<RootViewController> menu_;
-    std::function<std::int32_t()> lastPostTime_;
+    Collaborators shell_;
     std::vector<std::shared_ptr<AwardView>> viewArr_;
     std::shared_ptr<ui::ScrollView> scrollView_;
     std::shared_ptr<ui::NavigationItem> titleBar_;

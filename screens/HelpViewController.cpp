@@ -4,7 +4,7 @@
 #include "platform/ui/Binder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "screens/RootViewController.h"
+#include "screens/ScreenId.h"
 #include "util/Util.h"
 
 namespace screens {
@@ -15,8 +15,8 @@ constexpr int kButtonTitleMaxChars = 17;
 
 } // namespace
 
-HelpViewController::HelpViewController(std::string layoutName, std::weak_ptr<RootViewController> menu)
-    : ui::ViewController(std::move(layoutName)), menu_(std::move(menu)) {}
+HelpViewController::HelpViewController(std::string layoutName, Collaborators collaborators)
+    : ui::ViewController(std::move(layoutName)), shell_(std::move(collaborators)) {}
 
 void HelpViewController::registerBindings(ui::Binder& binder)
 {
@@ -36,10 +36,11 @@ void HelpViewController::activateTouch() { backBtn_->setEnabled(true); }
 
 void HelpViewController::backBtnClicked()
 {
-    const auto menu = menu_.lock();
-    if (!menu) return;
-    menu->playButtonSound();
-    menu->toggleView(ScreenId::Select);
+    const auto sounds = shell_.sounds.lock();
+    const auto switcher = shell_.switcher.lock();
+    if (!sounds || !switcher) return;
+    sounds->playButtonSound();
+    switcher->toggleView(static_cast<std::int32_t>(ScreenId::Select));
 }
 
 } // namespace screens

@@ -11,6 +11,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/media/SoundPlayer.h"
 #include "screens/PlayerRecord.h"
+#include "screens/PlayerRecordSource.h"
 #include "screens/ScreenId.h"
 
 namespace game {
@@ -46,7 +47,8 @@ class RootViewController : public kit::AdViewController,
                            public game::SoundBoard,
                            public game::RecordKeeper,
                            public game::ScreenSwitching,
-                           public game::AdControls {
+                           public game::AdControls,
+                           public PlayerRecordSource {
 public:
     // Makes a screen's controller from its layout file name. The game and the other screens
     // install theirs; a screen without one is not opened.
@@ -79,7 +81,7 @@ public:
     void setNumMatched(std::int32_t value) { record_.numMatched = value; }
     std::int32_t maxCombo() const { return record_.maxCombo; }
     void setMaxCombo(std::int32_t value) { record_.maxCombo = value; }
-    const PlayerRecord& playerRecord() const { return record_; }
+    const PlayerRecord& playerRecord() const override { return record_; }
 
     // --- Screen switcher ------------------------------------------------------------------
     // Brings in a newly made screen with a 1-s curl up, or curls down back to the menu (for

@@ -9,7 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "screens/OnlineScores.h"
-#include "screens/RootViewController.h"
+#include "screens/ScreenId.h"
 #include "util/LocalizedFormat.h"
 #include "util/Util.h"
 
@@ -42,8 +42,8 @@ private:
 
 } // namespace
 
-ScoresViewController::ScoresViewController(std::string layoutName, std::weak_ptr<RootViewController> menu)
-    : ui::ViewController(std::move(layoutName)), menu_(std::move(menu))
+ScoresViewController::ScoresViewController(std::string layoutName, Collaborators collaborators)
+    : ui::ViewController(std::move(layoutName)), shell_(std::move(collaborators))
 {
     fnd::log("ScoresViewController init");
 }
@@ -113,7 +113,7 @@ void ScoresViewController::showOnlineScores()
 
 void ScoresViewController::submitBtnClicked()
 {
-    if (const auto menu = menu_.lock()) menu->playButtonSound();
+    if (const auto sounds = shell_.sounds.lock()) sounds->playButtonSound();
     const std::int32_t best = currentBestScore();
     if (best <= 0) {
         makeAlert("", fnd::localized("SubmitZeroScoreMsg"), {}, fnd::localized("DismissAlert"))->show();
@@ -129,10 +129,11 @@ void ScoresViewController::submitBtnClicked()
 
 void ScoresViewController::backBtnClicked()
 {
-    const auto menu = menu_.lock();
-    if (!menu) return;
-    menu->playButtonSound();
-    menu->toggleView(ScreenId::Menu);
+    const auto sounds = shell_.sounds.lock();
+    const auto switcher = shell_.switcher.lock();
+    if (!sounds || !switcher) return;
+    sounds->playButtonSound();
+    switcher->toggleView(static_cast<std::int32_t>(ScreenId::Menu));
 }
 
 void ScoresViewController::clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex)
@@ -262,8 +263,8 @@ void ScoresViewController::showSuccessAlertView()
 
 std::int32_t ScoresViewController::currentBestScore() const
 {
-    const auto menu = menu_.lock();
-    return menu ? menu->bestScore() : 0;
+    const auto record = shell_.record.lock();
+    return record ? record->playerRecord().bestScore : 0;
 }
 
 } // namespace screens

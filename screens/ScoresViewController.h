@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "game/IVCCallback.h"
+#include "game/ShellServices.h"
 #include "platform/foundation/URLConnection.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
+#include "screens/PlayerRecordSource.h"
 
 namespace ui {
 class ActivityIndicatorView;
@@ -19,8 +21,6 @@ class Label;
 } // namespace ui
 
 namespace screens {
-
-class RootViewController;
 
 // The online scores screen: the player's best score, the maker's top list as a web page inside
 // the screen, and the submission of the best score to the maker's scores service after a
@@ -36,9 +36,16 @@ public:
     static constexpr int kConfirmationAlertTag = 111;
     static constexpr int kSuccessAlertTag = 222;
 
-    // The screen of that layout file for the menu that makes it, which outlives it; its
-    // view loads on first access.
-    ScoresViewController(std::string layoutName, std::weak_ptr<RootViewController> menu);
+    // What the screen uses of the shell, given by the screen factory. The links are weak: the
+    // menu owns its screens and outlives them. Without the record the best score is 0.
+    struct Collaborators {
+        std::weak_ptr<PlayerRecordSource> record;
+        std::weak_ptr<game::SoundBoard> sounds;
+        std::weak_ptr<game::ScreenSwitching> switcher;
+    };
+
+    // The screen of that layout file; its view loads on first access.
+    ScoresViewController(std::string layoutName, Collaborators collaborators);
     ~ScoresViewController() override;
 
     void registerBindings(ui::Binder& binder) override;
@@ -48,7 +55,10 @@ public:
     void activateTouch() override;
     // Loads the top list for the best score of the moment into the web view.
     void showOnlineScores();
+    // Clicks (while the sounds are there), then asks to confirm the best score, or says that a
+    // score of 0 is not sent.
     void submitBtnClicked();
+    // Clicks and curls back to the menu; does nothing while the sounds or the switcher is gone.
     void backBtnClicked();
     // The confirmation's "SubmitOK" sends the score; the success alert reloads the list.
     void clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
@@ -82,7 +92,7 @@ public:
     bool justLoaded() const { return justLoaded_; }
 
 private:
-    std::weak_ptr<RootViewController> menu_;
+    Collaborators shell_;
     // One submission under way with its own reply buffer, so two that overlap each end with
     // their own answer.
     struct Submission {

@@ -1,8 +1,12 @@
 #include "screens/ScreenId.h"
 
+#include "game/ShellServices.h"
 #include "util/Util.h"
 
 namespace screens {
+
+// The screens ask the shell's switcher for each other by these numbers.
+static_assert(static_cast<std::int32_t>(ScreenId::Menu) == game::ScreenSwitching::kMenuScreen);
 
 std::string screenLayoutName(ScreenId id)
 {

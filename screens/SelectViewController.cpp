@@ -7,7 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "screens/RootViewController.h"
+#include "screens/ScreenId.h"
 #include "screens/ThemeTable.h"
 #include "util/LocalizedFormat.h"
 
@@ -26,8 +26,8 @@ int gamesMissing(std::int32_t threshold, std::int32_t gamesFinished)
 
 } // namespace
 
-SelectViewController::SelectViewController(std::string layoutName, std::weak_ptr<RootViewController> menu)
-    : ui::ViewController(std::move(layoutName)), menu_(std::move(menu)) {}
+SelectViewController::SelectViewController(std::string layoutName, Collaborators collaborators)
+    : ui::ViewController(std::move(layoutName)), shell_(std::move(collaborators)) {}
 
 void SelectViewController::registerBindings(ui::Binder& binder)
 {
@@ -60,9 +60,9 @@ void SelectViewController::viewDidLoad()
 void SelectViewController::activateTouch()
 {
     themeBtns_[0]->setEnabled(true);
-    const auto menu = menu_.lock();
-    if (!menu) return;
-    const std::int32_t gamesFinished = menu->totalPlayCount();
+    const auto record = shell_.record.lock();
+    if (!record) return;
+    const std::int32_t gamesFinished = record->playerRecord().totalPlayCount;
 
     // Every unlock text is set, whatever the count; only a locked theme's text is shown.
     for (std::size_t i = 0; i < unlockLbls_.size(); ++i) {
@@ -89,11 +89,12 @@ void SelectViewController::theme4BtnClicked() { selectTheme(3); }
 
 void SelectViewController::selectTheme(std::int32_t theme)
 {
-    const auto menu = menu_.lock();
-    if (!menu) return;
-    menu->playButtonSound();
-    menu->setThemeIdx(theme);
-    menu->toggleView(ScreenId::Game);
+    const auto sounds = shell_.sounds.lock();
+    const auto switcher = shell_.switcher.lock();
+    if (!sounds || !switcher || !shell_.chooseTheme) return;
+    sounds->playButtonSound();
+    shell_.chooseTheme(theme);
+    switcher->toggleView(static_cast<std::int32_t>(ScreenId::Game));
 }
 
 } // namespace screens

@@ -13,8 +13,8 @@
 namespace screenstest {
 
 // An application delegate for the awards screen's tests: a window of the device's size with
-// the menu in it, the real awards screen for screen 4 given the menu and this delegate's time
-// of the last post, which a test sets.
+// the menu in it, the real awards screen for screen 4 given the menu (record, sounds and
+// switcher) and this delegate's time of the last post, which a test sets.
 class AwardsDelegate : public ui::ApplicationDelegate {
 public:
     bool didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions*) override
@@ -24,7 +24,9 @@ public:
         menu = std::make_shared<screens::RootViewController>();
         // The delegate holds the menu, which holds this factory: `this` outlives it.
         menu->setScreenFactory(screens::ScreenId::Awards, [this, weak = std::weak_ptr(menu)](const std::string& layout) {
-            return std::make_shared<screens::AwardsViewController>(layout, weak, [this] { return lastPost; });
+            return std::make_shared<screens::AwardsViewController>(
+                layout, screens::AwardsViewController::Collaborators{
+                            .record = weak, .lastPostTime = [this] { return lastPost; }, .sounds = weak, .switcher = weak});
         });
         window_->addSubview(menu->view());
         window_->makeKeyAndVisible();

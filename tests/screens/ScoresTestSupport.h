@@ -52,14 +52,15 @@ private:
 };
 
 // The menu in a window of the device's size with the real scores screen, given the menu that
-// makes it, and stand-ins for the others.
+// makes it as its record, sounds and switcher, and stand-ins for the others.
 class ScoresShellDelegate : public screenstest::ShellDelegate {
 public:
     ScoresShellDelegate()
         : ShellDelegate([](const std::shared_ptr<RootViewController>& root) {
               root->setScreenFactory(ScreenId::Scores, [menu = std::weak_ptr<RootViewController>(root)](
                                                            const std::string& layout) {
-                  return std::make_shared<ScoresViewController>(layout, menu);
+                  return std::make_shared<ScoresViewController>(
+                      layout, ScoresViewController::Collaborators{.record = menu, .sounds = menu, .switcher = menu});
               });
           })
     {

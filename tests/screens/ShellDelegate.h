@@ -17,7 +17,7 @@ namespace screenstest {
 
 // An application delegate for the screens' tests: a window of the device's size with the menu
 // in it. The screens the installer sets up are real (by default the help and theme choice), each
-// given the menu that makes it; the others are stand-ins.
+// given the services it uses of the menu that makes it; the others are stand-ins.
 class ShellDelegate : public ui::ApplicationDelegate {
 public:
     using ScreenInstaller = std::function<void(const std::shared_ptr<RootViewController>&)>;
@@ -28,10 +28,16 @@ public:
     {
         const std::weak_ptr<RootViewController> menu = root;
         root->setScreenFactory(ScreenId::Help, [menu](const std::string& layout) {
-            return std::make_shared<screens::HelpViewController>(layout, menu);
+            using Links = screens::HelpViewController::Collaborators;
+            return std::make_shared<screens::HelpViewController>(layout, Links{.sounds = menu, .switcher = menu});
         });
-        root->setScreenFactory(ScreenId::Select, [menu](const std::string& layout) {
-            return std::make_shared<screens::SelectViewController>(layout, menu);
+        const auto chooseTheme = [menu](std::int32_t theme) {
+            if (const auto alive = menu.lock()) alive->setThemeIdx(theme);
+        };
+        root->setScreenFactory(ScreenId::Select, [menu, chooseTheme](const std::string& layout) {
+            using Links = screens::SelectViewController::Collaborators;
+            return std::make_shared<screens::SelectViewController>(
+                layout, Links{.record = menu, .sounds = menu, .switcher = menu, .chooseTheme = chooseTheme});
         });
     }
 
