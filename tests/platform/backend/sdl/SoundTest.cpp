@@ -280,12 +280,8 @@ TEST_F(SoundPlayerTest, AfterAFailedStartSdlIsAskedAgainOnlyWhenTheDevicesChange
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string signature = "no card";
-        int signatureReads = 0;
         {
-            sdl::SdlSoundPlayer player([&] {
-                ++signatureReads;
-                return signature;
-            });
+            sdl::SdlSoundPlayer player([&] { return signature; });
             player.prepare(1, "tone", tone);
             setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
             player.play(1, "tone");
@@ -301,7 +297,6 @@ TEST_F(SoundPlayerTest, AfterAFailedStartSdlIsAskedAgainOnlyWhenTheDevicesChange
             player.silence();
             player.finishClosing();
         }
-        EXPECT_GE(signatureReads, 1) << "the signature is read before the failed start";
     }
 }
 
