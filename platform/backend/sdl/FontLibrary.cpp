@@ -21,18 +21,39 @@ FontLibrary& FontLibrary::shared()
 
 FontLibrary::~FontLibrary()
 {
+    finishLookingAhead();
     clear();
     if (ttfStarted_) TTF_Quit();
 }
 
+void FontLibrary::lookUpFacesAhead()
+{
+    if (lookAhead_.joinable() || faces_[0].looked || faces_[1].looked) return;
+    lookAhead_ = std::thread([this] {
+        lookUp(faces_[0], false);
+        lookUp(faces_[1], true);
+    });
+}
+
+void FontLibrary::finishLookingAhead()
+{
+    if (lookAhead_.joinable()) lookAhead_.join();
+}
+
 const std::optional<std::filesystem::path>& FontLibrary::fontFile(bool bold)
 {
+    finishLookingAhead();
     Face& face = faces_[bold ? 1 : 0];
-    if (face.looked) return face.file;
+    if (!face.looked) lookUp(face, bold);
+    return face.file;
+}
+
+void FontLibrary::lookUp(Face& face, bool bold)
+{
     face.looked = true;
     if (!FcInit()) {
         fnd::log("Fontconfig cannot start; text is not drawn");
-        return face.file;
+        return;
     }
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -52,7 +73,6 @@ const std::optional<std::filesystem::path>& FontLibrary::fontFile(bool bold)
         fnd::logf("No %s sans-serif font found through fontconfig; text is not drawn", bold ? "bold" : "regular");
     }
     if (match) FcPatternDestroy(match);
-    return face.file;
 }
 
 TTF_Font* FontLibrary::font(bool bold, int pixelSize)
