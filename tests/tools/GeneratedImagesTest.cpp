@@ -97,9 +97,29 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
+// The picture as premultiplied ARGB32; an opaque picture (stored without alpha) gets alpha 255.
 Surface loadPng(const std::string& name)
 {
-    return Surface(cairo_image_surface_create_from_png((imagesFolder / name).c_str()));
+    Surface png(cairo_image_surface_create_from_png((imagesFolder / name).c_str()));
+    if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS || cairo_image_surface_get_format(png.get()) != CAIRO_FORMAT_RGB24)
+        return png;
+    Surface argb(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(png.get()),
+                                            cairo_image_surface_get_height(png.get())));
+    cairo_t* cr = cairo_create(argb.get());
+    cairo_set_source_surface(cr, png.get(), 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(argb.get());
+    return argb;
+}
+
+// The colour type in a PNG file's header: 2 for RGB, 6 for RGBA.
+int pngColourType(const std::string& name)
+{
+    std::ifstream file(imagesFolder / name, std::ios::binary);
+    char header[26] = {};
+    file.read(header, sizeof header);
+    return file ? static_cast<unsigned char>(header[25]) : -1;
 }
 
 std::uint8_t alphaAt(cairo_surface_t* s, int x, int y)
@@ -131,18 +151,33 @@ std::string pixelBytes(cairo_surface_t* s)
     return std::string(data, std::size_t(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s));
 }
 
-TEST(GeneratedImagesTest, EveryPictureDecodesAsRgbaWithItsSizeAndIsNotBlank)
+TEST(GeneratedImagesTest, EveryPictureDecodesWithItsSizeAndIsNotBlank)
 {
     for (const auto& [name, size] : expectedImages()) {
         SCOPED_TRACE(name);
         Surface png = loadPng(name);
         ASSERT_EQ(cairo_surface_status(png.get()), CAIRO_STATUS_SUCCESS);
-        EXPECT_EQ(cairo_image_surface_get_format(png.get()), CAIRO_FORMAT_ARGB32);
         EXPECT_EQ(cairo_image_surface_get_width(png.get()), size.first);
         EXPECT_EQ(cairo_image_surface_get_height(png.get()), size.second);
         Extent ink = opaqueExtent(png.get());
         EXPECT_LT(ink.left, ink.right) << "fully transparent";
     }
+}
+
+// The game decodes a picture as it first draws it: opaque pictures, the large backgrounds among
+// them, carry no alpha channel to decode; every other picture keeps its alpha.
+TEST(GeneratedImagesTest, OpaquePicturesAreStoredWithoutAlphaAndTheOthersWithIt)
+{
+    for (const auto& [name, size] : expectedImages()) {
+        SCOPED_TRACE(name);
+        Surface png = loadPng(name);
+        ASSERT_EQ(cairo_surface_status(png.get()), CAIRO_STATUS_SUCCESS);
+        bool everyPixelOpaque = true;
+        for (int y = 0; y < size.second && everyPixelOpaque; ++y)
+            for (int x = 0; x < size.first && everyPixelOpaque; ++x) everyPixelOpaque = alphaAt(png.get(), x, y) == 255;
+        EXPECT_EQ(pngColourType(name), everyPixelOpaque ? 2 : 6);
+    }
+    EXPECT_EQ(pngColourType("background-iPad.png"), 2) << "the largest picture is opaque";
 }
 
 TEST(GeneratedImagesTest, ManifestListsEveryPictureWithItsSizeOnce)

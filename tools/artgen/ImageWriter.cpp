@@ -14,10 +14,24 @@ namespace artgen {
 
 namespace {
 
-// Straight-alpha RGBA bytes of a premultiplied ARGB32 picture.
-std::vector<png_byte> rgbaBytes(const Canvas& canvas)
+bool everyPixelOpaque(const Canvas& canvas)
 {
-    std::vector<png_byte> bytes(std::size_t(canvas.pixelWidth()) * canvas.pixelHeight() * 4);
+    const unsigned char* data = cairo_image_surface_get_data(canvas.surface());
+    int stride = cairo_image_surface_get_stride(canvas.surface());
+    for (int y = 0; y < canvas.pixelHeight(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < canvas.pixelWidth(); ++x)
+            if ((row[x] >> 24) != 0xff)
+                return false;
+    }
+    return true;
+}
+
+// Straight-alpha RGBA bytes of a premultiplied ARGB32 picture, or RGB bytes without alpha.
+std::vector<png_byte> pixelBytes(const Canvas& canvas, bool withAlpha)
+{
+    const std::size_t channels = withAlpha ? 4 : 3;
+    std::vector<png_byte> bytes(std::size_t(canvas.pixelWidth()) * canvas.pixelHeight() * channels);
     const unsigned char* data = cairo_image_surface_get_data(canvas.surface());
     int stride = cairo_image_surface_get_stride(canvas.surface());
     png_byte* out = bytes.data();
@@ -30,17 +44,23 @@ std::vector<png_byte> rgbaBytes(const Canvas& canvas)
             *out++ = straight((p >> 16) & 0xff);
             *out++ = straight((p >> 8) & 0xff);
             *out++ = straight(p & 0xff);
-            *out++ = png_byte(a);
+            if (withAlpha)
+                *out++ = png_byte(a);
         }
     }
     return bytes;
 }
 
-// Writes an 8-bit RGBA PNG (always with alpha, also for opaque pictures, which cairo's own
-// writer would store as RGB), with no time stamp so every run writes the same bytes.
-void writeRgbaPng(const Canvas& canvas, const std::filesystem::path& file)
+// Writes an 8-bit PNG with no time stamp, so every run writes the same bytes. The game decodes
+// its pictures as it first draws them, so the files are made quick to decode: an opaque picture
+// (a background) has no alpha channel, and rows are filtered only by the two filters that are
+// cheap to undo (the tablet background decodes in well under half the time of libpng's default
+// choice, and the files come out smaller).
+void writePng(const Canvas& canvas, const std::filesystem::path& file)
 {
-    std::vector<png_byte> bytes = rgbaBytes(canvas);
+    const bool withAlpha = !everyPixelOpaque(canvas);
+    const std::size_t rowBytes = std::size_t(canvas.pixelWidth()) * (withAlpha ? 4 : 3);
+    std::vector<png_byte> bytes = pixelBytes(canvas, withAlpha);
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (out == nullptr)
         throw std::runtime_error("cannot write " + file.string());
@@ -52,11 +72,13 @@ void writeRgbaPng(const Canvas& canvas, const std::filesystem::path& file)
         throw std::runtime_error("cannot encode " + file.string());
     }
     png_init_io(png, out);
-    png_set_IHDR(png, info, png_uint_32(canvas.pixelWidth()), png_uint_32(canvas.pixelHeight()), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(canvas.pixelWidth()), png_uint_32(canvas.pixelHeight()), 8,
+                 withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
     png_write_info(png, info);
     for (int y = 0; y < canvas.pixelHeight(); ++y)
-        png_write_row(png, bytes.data() + std::size_t(y) * canvas.pixelWidth() * 4);
+        png_write_row(png, bytes.data() + std::size_t(y) * rowBytes);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     if (std::fclose(out) != 0)
@@ -101,7 +123,7 @@ void ImageWriter::save(const Canvas& canvas, const std::string& name)
     if (!names_.insert(file).second)
         throw std::logic_error("picture written twice: " + file);
     cairo_surface_flush(canvas.surface());
-    writeRgbaPng(canvas, folder_ / file);
+    writePng(canvas, folder_ / file);
     entries_.push_back({file, canvas.pixelWidth(), canvas.pixelHeight()});
 }
 
