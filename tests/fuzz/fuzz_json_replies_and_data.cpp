@@ -9,8 +9,10 @@
 
 #include "platform/clients/ads/AdReply.h"
 #include "platform/clients/push/Backend.h"
+#include "platform/clients/push/BackendAnswer.h"
 #include "platform/clients/push/Installation.h"
 #include "platform/clients/social/AccessToken.h"
+#include "platform/clients/social/GraphAnswer.h"
 #include "platform/clients/social/GraphRequest.h"
 #include "platform/clients/social/LoginDialog.h"
 #include "platform/foundation/Log.h"
