@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/WindowedRun.h"
 #include "platform/backend/headless/Driver.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -85,9 +87,9 @@ ui::LaunchOptions launchOptionsFrom(const Options& options, double now)
         tapped.timeZone = ui::LocalNotification::defaultTimeZone();
         tapped.soundName = ui::LocalNotification::kDefaultSoundName;
         tapped.userInfo = fnd::parseJson(*options.launchLocal);
-        if (auto it = tapped.userInfo.find("action"); it != tapped.userInfo.end() && it->is_string())
+        if (auto it = tapped.userInfo->find("action"); it != tapped.userInfo->end() && it->is_string())
             tapped.alertAction = it->get<std::string>();
-        if (auto it = tapped.userInfo.find("alert"); it != tapped.userInfo.end() && it->is_string())
+        if (auto it = tapped.userInfo->find("alert"); it != tapped.userInfo->end() && it->is_string())
             tapped.alertBody = it->get<std::string>();
         tapped.applicationIconBadgeNumber = 1;
         launch.localNotification = std::move(tapped);

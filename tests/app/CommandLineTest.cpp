@@ -156,7 +156,7 @@ TEST(LaunchOptionsTest, CommandLineLaunchOptionsReachTheirPlaces)
     ASSERT_TRUE(launch.localNotification);
     EXPECT_EQ(launch.localNotification->alertBody, "Full game");
     EXPECT_EQ(launch.localNotification->alertAction, "Get it");
-    EXPECT_EQ(launch.localNotification->userInfo["url"], "itms-apps://x");
+    EXPECT_EQ((*launch.localNotification->userInfo)["url"], "itms-apps://x");
     EXPECT_EQ(launch.localNotification->fireDate, 1000.0);
     EXPECT_FALSE(launch.remoteNotification);
     EXPECT_TRUE(app::launchOptionsFrom(parseCommandLine({}), 0).empty());

@@ -41,7 +41,7 @@ void readDataFiles(const std::string& text)
 
     const auto notifications = dir.write("notifications.json", text);
     ui::LocalNotificationSchedule schedule(notifications);
-    for (const auto& n : schedule.takeDue(1e300)) logged(n.userInfo);
+    for (const auto& n : schedule.takeDue(1e300)) logged(*n.userInfo);
 
     dir.write(social::kStoredTokenFileName, text);
     if (const auto token = social::loadStoredToken(); token && token->token.empty()) __builtin_trap();
