@@ -11,7 +11,7 @@ using gametest::GameScreenTest;
 std::string shown(const char* clock) { return game::texts::withText("TimeLabelFormat", clock); }
 
 // The time left after that many ticks from the full time.
-double afterTicks(int ticks)
+double timeLeftAfterTicks(int ticks)
 {
     double left = Util::getGamePlayTime();
     for (int i = 0; i < ticks; ++i) left -= 0.1;
@@ -21,14 +21,14 @@ double afterTicks(int ticks)
 TEST(GameClockArithmeticTest, FromNinetySecondsTheTicksLeaveTheseDoubles)
 {
     ui::installDeviceProfile(*ui::DeviceProfile::named("tall"));
-    EXPECT_EQ(afterTicks(800), 10.000000000000817);
-    EXPECT_EQ(afterTicks(801), 9.900000000000817);
-    EXPECT_EQ(afterTicks(900), 8.35914670815896e-13);
-    EXPECT_EQ(afterTicks(901), -0.09999999999916409);
+    EXPECT_EQ(timeLeftAfterTicks(800), 10.000000000000817);
+    EXPECT_EQ(timeLeftAfterTicks(801), 9.900000000000817);
+    EXPECT_EQ(timeLeftAfterTicks(900), 8.35914670815896e-13);
+    EXPECT_EQ(timeLeftAfterTicks(901), -0.09999999999916409);
     ui::installDeviceProfile(*ui::DeviceProfile::named("tablet"));
-    EXPECT_GT(afterTicks(1100), 10.0);
-    EXPECT_GT(afterTicks(1200), 0.0);
-    EXPECT_LT(afterTicks(1201), 0.0);
+    EXPECT_GT(timeLeftAfterTicks(1100), 10.0);
+    EXPECT_GT(timeLeftAfterTicks(1200), 0.0);
+    EXPECT_LT(timeLeftAfterTicks(1201), 0.0);
     ui::installDeviceProfile(ui::DeviceProfile::defaultProfile());
 }
 
@@ -47,19 +47,19 @@ TEST_P(GameClockRunTest, TheClockLosesATenthPerTickWarnsNineTimesAndEndsOneTickA
     startPlaying();
     const double clockStart = now() - 0.001;
     runTicks(c.lastWhole);
-    EXPECT_EQ(screen->round().remainingTime(), afterTicks(c.lastWhole));
+    EXPECT_EQ(screen->round().remainingTime(), timeLeftAfterTicks(c.lastWhole));
     EXPECT_GT(screen->round().remainingTime(), 10.0);
     EXPECT_EQ(screen->timeLabel()->text(), shown("00:10"));
     EXPECT_EQ(screen->timeLabel()->textColor(), ui::Color::yellow());
     EXPECT_TRUE(menu().timesupSounds.empty());
 
     runTicks(1);
-    EXPECT_EQ(screen->round().remainingTime(), afterTicks(c.lastWhole + 1));
+    EXPECT_EQ(screen->round().remainingTime(), timeLeftAfterTicks(c.lastWhole + 1));
     EXPECT_EQ(screen->timeLabel()->text(), shown("00:09"));
     EXPECT_EQ(screen->timeLabel()->textColor(), ui::Color::red());
 
     runTicks(c.lastAbove - c.lastWhole - 1);
-    EXPECT_EQ(screen->round().remainingTime(), afterTicks(c.lastAbove));
+    EXPECT_EQ(screen->round().remainingTime(), timeLeftAfterTicks(c.lastAbove));
     EXPECT_GT(screen->round().remainingTime(), 0.0);
     EXPECT_EQ(screen->timeLabel()->text(), shown("00:00"));
     EXPECT_EQ(screen->timeLabel()->textColor(), ui::Color::red());
@@ -72,7 +72,7 @@ TEST_P(GameClockRunTest, TheClockLosesATenthPerTickWarnsNineTimesAndEndsOneTickA
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(menu().timesupSounds[i], expected[i], 1e-6);
 
     runTicks(1);
-    EXPECT_EQ(screen->round().remainingTime(), afterTicks(c.lastAbove + 1));
+    EXPECT_EQ(screen->round().remainingTime(), timeLeftAfterTicks(c.lastAbove + 1));
     EXPECT_FALSE(screen->gameoverView()->isHidden());
     EXPECT_EQ(screen->timeLabel()->text(), shown("00:00"));
     EXPECT_EQ(screen->timeLabel()->textColor(), ui::Color::yellow());
