@@ -6,6 +6,8 @@
 #include "app/IsoTime.h"
 #include "platform/foundation/BoundedJson.h"
 
+#include <nlohmann/json.hpp>
+
 namespace app {
 
 namespace {
@@ -16,7 +18,8 @@ struct OptionSpec {
     std::function<void(Options&, const std::string& value)> apply;
 };
 
-nlohmann::json jsonObjectOption(const char* option, const std::string& value)
+// The option's value when it is the text of a JSON object.
+std::string jsonObjectOption(const char* option, const std::string& value)
 {
     nlohmann::json parsed;
     try {
@@ -25,7 +28,7 @@ nlohmann::json jsonObjectOption(const char* option, const std::string& value)
         throw UsageError(std::string(option) + ": not valid JSON: " + error.what());
     }
     if (!parsed.is_object()) throw UsageError(std::string(option) + ": expected a JSON object");
-    return parsed;
+    return value;
 }
 
 // A plain decimal number such as 2 or 1.25 (no exponent, no sign, no "inf").

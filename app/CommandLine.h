@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace app {
 
 // What the command line asks for.
@@ -26,8 +24,9 @@ struct Options {
     std::vector<std::string> settingsFiles;     // --settings FILE (repeatable)
     std::vector<std::string> settingAssignments; // --setting KEY=VALUE (repeatable)
     std::optional<std::string> openURL;         // --open-url URL
-    std::optional<nlohmann::json> launchPush;   // --launch-push JSON (an object)
-    std::optional<nlohmann::json> launchLocal;  // --launch-local JSON (an object)
+    // The JSON texts of these options, as given; each is checked to be a JSON object.
+    std::optional<std::string> launchPush;      // --launch-push JSON
+    std::optional<std::string> launchLocal;     // --launch-local JSON
 };
 
 // A command line that cannot be followed; the message says why.

@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/WindowedRun.h"
 #include "platform/backend/headless/Driver.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SoftwareCanvas.h"
+#include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DataFolderLock.h"
@@ -77,16 +80,16 @@ void preparePlatform(const Options& options)
 ui::LaunchOptions launchOptionsFrom(const Options& options, double now)
 {
     ui::LaunchOptions launch;
-    if (options.launchPush) launch.remoteNotification = *options.launchPush;
+    if (options.launchPush) launch.remoteNotification = fnd::parseJson(*options.launchPush);
     if (options.launchLocal) {
         ui::LocalNotification tapped;
         tapped.fireDate = now;
         tapped.timeZone = ui::LocalNotification::defaultTimeZone();
         tapped.soundName = ui::LocalNotification::kDefaultSoundName;
-        tapped.userInfo = *options.launchLocal;
-        if (auto it = tapped.userInfo.find("action"); it != tapped.userInfo.end() && it->is_string())
+        tapped.userInfo = fnd::parseJson(*options.launchLocal);
+        if (auto it = tapped.userInfo->find("action"); it != tapped.userInfo->end() && it->is_string())
             tapped.alertAction = it->get<std::string>();
-        if (auto it = tapped.userInfo.find("alert"); it != tapped.userInfo.end() && it->is_string())
+        if (auto it = tapped.userInfo->find("alert"); it != tapped.userInfo->end() && it->is_string())
             tapped.alertBody = it->get<std::string>();
         tapped.applicationIconBadgeNumber = 1;
         launch.localNotification = std::move(tapped);

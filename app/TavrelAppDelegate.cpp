@@ -1,5 +1,7 @@
 #include "app/TavrelAppDelegate.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/MainViewController.h"
 #include "kit/promo/AppFinder.h"
 #include "kit/promo/AppRatingSolicitor.h"
@@ -161,7 +163,7 @@ void TavrelAppDelegate::didReceiveRemoteNotification(ui::Application&, const nlo
 
 void TavrelAppDelegate::didReceiveLocalNotification(ui::Application&, const ui::LocalNotification& notification)
 {
-    fnd::logf("app did receive local notification: %s", logText(notification.userInfo).c_str());
+    fnd::logf("app did receive local notification: %s", logText(*notification.userInfo).c_str());
     kit::NotificationManager::shared()->processLocalNotification(notification);
 }
 

@@ -1,5 +1,7 @@
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "app/TavrelAppDelegate.h"
 #include "kit/social/FacebookFeedPost.h"
 #include "kit/social/FacebookManager.h"

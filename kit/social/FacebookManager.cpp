@@ -3,6 +3,8 @@
 #include <atomic>
 #include <mutex>
 
+#include <nlohmann/json.hpp>
+
 #include "kit/social/FacebookFeedPost.h"
 #include "platform/clients/social/Session.h"
 #include "platform/clients/social/SystemAccounts.h"

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include <nlohmann/json.hpp>
+
 #include "kit/social/URLLauncher.h"
 #include "platform/clients/push/Analytics.h"
 #include "platform/clients/push/PushHandling.h"
@@ -71,9 +73,9 @@ void NotificationManager::processNotificationFromLaunchOptions(const ui::LaunchO
 {
     if (!options) return;
     if (options->remoteNotification) {
-        fnd::logf("Handling remote notification from app start: %s", dump(*options->remoteNotification).c_str());
+        fnd::logf("Handling remote notification from app start: %s", dump(**options->remoteNotification).c_str());
         push::Analytics::trackAppOpenedWithLaunchOptions(options);
-        processRemoteNotification(*options->remoteNotification);
+        processRemoteNotification(**options->remoteNotification);
         return;
     }
     if (options->localNotification) {
@@ -101,10 +103,10 @@ void NotificationManager::processLocalNotification(const ui::LocalNotification& 
 {
     ui::Application::shared().setApplicationIconBadgeNumber(0);
     if (!isActive()) {
-        if (const auto url = nonEmptyText(notification.userInfo, "url")) URLLauncher::openURL(*url, std::nullopt, false);
+        if (const auto url = nonEmptyText(*notification.userInfo, "url")) URLLauncher::openURL(*url, std::nullopt, false);
         return;
     }
-    processNotificationWithAlert(notification.userInfo);
+    processNotificationWithAlert(*notification.userInfo);
 }
 
 void NotificationManager::processNotificationWithAlert(const nlohmann::json& notification)

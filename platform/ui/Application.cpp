@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
@@ -155,7 +157,7 @@ void Application::dropPassedLocalNotifications(const char* why)
 {
     for (const auto& notification : schedule().takeDue(fnd::timeIntervalSinceReferenceDate())) {
         fnd::logf("Local notification \"%s\" fell due %s; dropped: %s", notification.alertBody.c_str(), why,
-                  notification.userInfo.dump().c_str());
+                  notification.userInfo->dump().c_str());
     }
 }
 

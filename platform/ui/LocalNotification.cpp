@@ -5,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 namespace ui {
 
 namespace {
@@ -42,7 +44,7 @@ nlohmann::json LocalNotification::toJson() const
         {"soundName", soundName},
         {"alertAction", alertAction},
         {"alertBody", alertBody},
-        {"userInfo", userInfo},
+        {"userInfo", *userInfo},
         {"applicationIconBadgeNumber", applicationIconBadgeNumber},
     };
 }
@@ -56,7 +58,7 @@ LocalNotification LocalNotification::fromJson(const nlohmann::json& json)
     readMember(json, "soundName", n.soundName, &nlohmann::json::is_string, "a string");
     readMember(json, "alertAction", n.alertAction, &nlohmann::json::is_string, "a string");
     readMember(json, "alertBody", n.alertBody, &nlohmann::json::is_string, "a string");
-    readMember(json, "userInfo", n.userInfo, &nlohmann::json::is_object, "a JSON object");
+    readMember(json, "userInfo", *n.userInfo, &nlohmann::json::is_object, "a JSON object");
     readMember(json, "applicationIconBadgeNumber", n.applicationIconBadgeNumber, &nlohmann::json::is_number_integer,
                "an integer");
     return n;

@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/foundation/JsonValue.h"
 
 namespace ui {
 
@@ -16,7 +18,7 @@ struct LocalNotification {
     std::string soundName;    // empty: silent
     std::string alertAction;  // the words of the notification's open button
     std::string alertBody;    // the notification's text
-    nlohmann::json userInfo = nlohmann::json::object(); // handed back when delivered
+    fnd::JsonValue userInfo = fnd::JsonValue::object(); // handed back when delivered
     long applicationIconBadgeNumber = 0;
 
     // The user's time zone name: $TZ, else the system's (/etc/timezone, /etc/localtime),

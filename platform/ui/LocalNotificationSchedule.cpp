@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/DataFile.h"
 #include "platform/ui/DataFolderFile.h"

@@ -43,7 +43,7 @@ protected:
     static std::vector<int> pendingIntervals()
     {
         std::vector<int> intervals;
-        for (const auto& n : ui::Application::shared().scheduledLocalNotifications()) intervals.push_back(n.userInfo.at("interval").get<int>());
+        for (const auto& n : ui::Application::shared().scheduledLocalNotifications()) intervals.push_back(n.userInfo->at("interval").get<int>());
         std::sort(intervals.begin(), intervals.end());
         return intervals;
     }
@@ -52,7 +52,7 @@ protected:
         static std::vector<ui::LocalNotification> pending;
         pending = ui::Application::shared().scheduledLocalNotifications();
         for (const auto& n : pending) {
-            if (n.userInfo.at("interval") == interval) return &n;
+            if (n.userInfo->at("interval") == interval) return &n;
         }
         return nullptr;
     }
@@ -75,7 +75,7 @@ TEST_F(ArrivalTest, TheFirstLaunchStoresItsTimeClearsTheBadgeAndSchedulesTheRemi
         EXPECT_EQ(local.tm_hour, 12);
         EXPECT_EQ(local.tm_min, 0);
         EXPECT_EQ(local.tm_sec, 0);
-        const int interval = n.userInfo.at("interval").get<int>();
+        const int interval = n.userInfo->at("interval").get<int>();
         EXPECT_GT(n.fireDate, now + (interval - 1) * kDay);
         EXPECT_LT(n.fireDate, now + (interval + 1) * kDay);
         EXPECT_EQ(n.applicationIconBadgeNumber, 1);
@@ -84,18 +84,18 @@ TEST_F(ArrivalTest, TheFirstLaunchStoresItsTimeClearsTheBadgeAndSchedulesTheRemi
     ASSERT_TRUE(full);
     EXPECT_EQ(full->alertAction, "Get the Full Edition");
     EXPECT_EQ(full->alertBody, fnd::localized("FullGamePromoLabel"));
-    EXPECT_EQ(full->userInfo.at("url"), delegate->getFullVersionAppLink());
+    EXPECT_EQ(full->userInfo->at("url"), delegate->getFullVersionAppLink());
     const auto* more = pendingOf(60);
     ASSERT_TRUE(more);
     EXPECT_EQ(more->alertAction, "More Games");
     EXPECT_EQ(more->alertBody, delegate->appFinder()->getMoreGamesPrompt());
-    EXPECT_EQ(more->userInfo.at("url"), delegate->appFinder()->getMoreGamesLink());
+    EXPECT_EQ(more->userInfo->at("url"), delegate->appFinder()->getMoreGamesLink());
     for (const int interval : {3, 7}) {
         const auto* play = pendingOf(interval);
         ASSERT_TRUE(play);
         EXPECT_EQ(play->alertAction, "Play");
         EXPECT_EQ(play->alertBody, "Games left to unlock the next theme: 15");
-        EXPECT_FALSE(play->userInfo.contains("url"));
+        EXPECT_FALSE(play->userInfo->contains("url"));
     }
     EXPECT_EQ(pendingOf(20)->alertBody, "You have just unlocked a new theme!");
 }

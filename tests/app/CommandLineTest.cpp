@@ -30,8 +30,8 @@ TEST(CommandLineTest, ReadsEveryOptionInBothForms)
     EXPECT_EQ(options.settingsFiles, (std::vector<std::string>{"a.json", "b.json"}));
     EXPECT_EQ(options.settingAssignments, (std::vector<std::string>{"push.enabled=false", "web.host=http://127.0.0.1:1"}));
     EXPECT_EQ(options.openURL, "fb0://x");
-    EXPECT_EQ(options.launchPush, (nlohmann::json{{"aps", {{"alert", "Hi"}}}}));
-    EXPECT_EQ((*options.launchLocal)["interval"], 3);
+    EXPECT_EQ(fnd::parseJson(*options.launchPush), (nlohmann::json{{"aps", {{"alert", "Hi"}}}}));
+    EXPECT_EQ(fnd::parseJson(*options.launchLocal)["interval"], 3);
 
     const auto defaults = parseCommandLine({});
     EXPECT_FALSE(defaults.drive);
@@ -156,7 +156,7 @@ TEST(LaunchOptionsTest, CommandLineLaunchOptionsReachTheirPlaces)
     ASSERT_TRUE(launch.localNotification);
     EXPECT_EQ(launch.localNotification->alertBody, "Full game");
     EXPECT_EQ(launch.localNotification->alertAction, "Get it");
-    EXPECT_EQ(launch.localNotification->userInfo["url"], "itms-apps://x");
+    EXPECT_EQ((*launch.localNotification->userInfo)["url"], "itms-apps://x");
     EXPECT_EQ(launch.localNotification->fireDate, 1000.0);
     EXPECT_FALSE(launch.remoteNotification);
     EXPECT_TRUE(app::launchOptionsFrom(parseCommandLine({}), 0).empty());

@@ -27,7 +27,7 @@ TEST_F(LaunchRoutingTest, ALaunchFromATappedPushOpensItsURLBeforeTheArrivalAndCo
     ui::LaunchOptions options;
     options.remoteNotification = nlohmann::json{{"aps", {{"alert", "News"}}}, {"url", "http://www.example.com/news"}};
     options.localNotification = ui::LocalNotification{};
-    options.localNotification->userInfo = {{"interval", 3}, {"alert", "Come back"}, {"url", "http://www.example.com/other"}};
+    options.localNotification->userInfo = nlohmann::json{{"interval", 3}, {"alert", "Come back"}, {"url", "http://www.example.com/other"}};
     launch(options);
     EXPECT_EQ(backend->urlsOpened(), std::vector<std::string>{"http://www.example.com/news"});
     EXPECT_TRUE(alerts().empty());

@@ -107,7 +107,7 @@ TEST_F(TavrelAppDelegateTest, PlatformDeliveriesAreLogged)
     std::vector<std::uint8_t> token(32);
     for (std::size_t i = 0; i < token.size(); ++i) token[i] = static_cast<std::uint8_t>(i * 8 + 7);
     ui::LocalNotification reminder;
-    reminder.userInfo = {{"interval", 3}};
+    reminder.userInfo = nlohmann::json{{"interval", 3}};
     const auto lines = logged([&] {
         delegate->didRegisterForRemoteNotificationsWithDeviceToken(app, token);
         delegate->didFailToRegisterForRemoteNotificationsWithError(app, ui::Error{"push", 3, "switched off"});

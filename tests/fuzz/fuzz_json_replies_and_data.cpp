@@ -9,8 +9,10 @@
 
 #include "platform/clients/ads/AdReply.h"
 #include "platform/clients/push/Backend.h"
+#include "platform/clients/push/BackendAnswer.h"
 #include "platform/clients/push/Installation.h"
 #include "platform/clients/social/AccessToken.h"
+#include "platform/clients/social/GraphAnswer.h"
 #include "platform/clients/social/GraphRequest.h"
 #include "platform/clients/social/LoginDialog.h"
 #include "platform/foundation/Log.h"
@@ -39,7 +41,7 @@ void readDataFiles(const std::string& text)
 
     const auto notifications = dir.write("notifications.json", text);
     ui::LocalNotificationSchedule schedule(notifications);
-    for (const auto& n : schedule.takeDue(1e300)) logged(n.userInfo);
+    for (const auto& n : schedule.takeDue(1e300)) logged(*n.userInfo);
 
     dir.write(social::kStoredTokenFileName, text);
     if (const auto token = social::loadStoredToken(); token && token->token.empty()) __builtin_trap();

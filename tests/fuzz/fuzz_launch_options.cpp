@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/CommandLine.h"
+#include "platform/foundation/BoundedJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -13,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             const auto options = app::parseCommandLine({option, text});
             const auto& value = options.launchPush ? options.launchPush : options.launchLocal;
-            if (!value || !value->is_object()) __builtin_trap();
-            value->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            if (!value || !fnd::parseJson(*value).is_object()) __builtin_trap();
+            fnd::parseJson(*value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         } catch (const app::UsageError&) {
         }
     }

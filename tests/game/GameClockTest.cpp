@@ -11,7 +11,7 @@ using gametest::GameScreenTest;
 std::string shown(const char* clock) { return game::texts::withText("TimeLabelFormat", clock); }
 
 // The time left after that many ticks from the full time.
-double afterTicks(int ticks)
+double timeLeftAfterTicks(int ticks)
 {
     double left = Util::getGamePlayTime();
     for (int i = 0; i < ticks; ++i) left -= 0.1;
@@ -21,14 +21,14 @@ double afterTicks(int ticks)
 TEST(GameClockArithmeticTest, FromNinetySecondsTheTicksLeaveTheseDoubles)
 {
     ui::installDeviceProfile(*ui::DeviceProfile::named("tall"));
-    EXPECT_EQ(afterTicks(800), 10.000000000000817);
-    EXPECT_EQ(afterTicks(801), 9.900000000000817);
-    EXPECT_EQ(afterTicks(900), 8.35914670815896e-13);
-    EXPECT_EQ(afterTicks(901), -0.09999999999916409);
+    EXPECT_EQ(timeLeftAfterTicks(800), 10.000000000000817);
+    EXPECT_EQ(timeLeftAfterTicks(801), 9.900000000000817);
+    EXPECT_EQ(timeLeftAfterTicks(900), 8.35914670815896e-13);
+    EXPECT_EQ(timeLeftAfterTicks(901), -0.09999999999916409);
     ui::installDeviceProfile(*ui::DeviceProfile::named("tablet"));
-    EXPECT_GT(afterTicks(1100), 10.0);
-    EXPECT_GT(afterTicks(1200), 0.0);
-    EXPECT_LT(afterTicks(1201), 0.0);
+    EXPECT_GT(timeLeftAfterTicks(1100), 10.0);
+    EXPECT_GT(timeLeftAfterTicks(1200), 0.0);
+    EXPECT_LT(timeLeftAfterTicks(1201), 0.0);
     ui::installDeviceProfile(ui::DeviceProfile::defaultProfile());
 }
 

@@ -40,7 +40,7 @@ TEST_F(NotificationManagerTest, ATappedPushWithAURLOpensItAtOnceAndIsCountedTwic
     ui::LaunchOptions options;
     options.remoteNotification = kPushWithURL;
     options.localNotification = ui::LocalNotification{};
-    options.localNotification->userInfo = {{"alert", "ignored"}, {"url", "http://www.example.com/reminder"}};
+    options.localNotification->userInfo = nlohmann::json{{"alert", "ignored"}, {"url", "http://www.example.com/reminder"}};
     manager->processNotificationFromLaunchOptions(&options); // the application is not active yet
     EXPECT_EQ(opened(), std::vector<std::string>{"http://www.example.com/news"});
     EXPECT_TRUE(alerts().empty());
@@ -56,7 +56,7 @@ TEST_F(NotificationManagerTest, ALaunchFromATappedReminderOpensItsLinkAndAPlainL
     EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), 5);
     ui::LaunchOptions options;
     options.localNotification = ui::LocalNotification{};
-    options.localNotification->userInfo = {{"interval", 40}, {"alert", "Get it"}, {"url", "itms-apps://store.example.net/app/id1"}};
+    options.localNotification->userInfo = nlohmann::json{{"interval", 40}, {"alert", "Get it"}, {"url", "itms-apps://store.example.net/app/id1"}};
     manager->processNotificationFromLaunchOptions(&options);
     EXPECT_EQ(opened(), std::vector<std::string>{"itms-apps://store.example.net/app/id1"});
     EXPECT_EQ(push::Analytics::appOpensCounted(), 0);
@@ -171,7 +171,7 @@ TEST_F(NotificationManagerTest, AReminderInUseShowsItsTextAndOffersItsLinkOnlyWh
 {
     makeActive();
     ui::LocalNotification reminder;
-    reminder.userInfo = {{"interval", 60}, {"action", "More Games"}, {"alert", "More to play"}, {"url", "http://www.example.com/apps"}};
+    reminder.userInfo = nlohmann::json{{"interval", 60}, {"action", "More Games"}, {"alert", "More to play"}, {"url", "http://www.example.com/apps"}};
     manager->processLocalNotification(reminder);
     ASSERT_EQ(alerts().size(), 1u);
     EXPECT_EQ(alerts()[0]->title(), "TAVRO Lite");
@@ -180,7 +180,7 @@ TEST_F(NotificationManagerTest, AReminderInUseShowsItsTextAndOffersItsLinkOnlyWh
     ASSERT_TRUE(alerts()[0]->dismissWithClickedButtonIndex(1));
     EXPECT_EQ(opened(), std::vector<std::string>{"http://www.example.com/apps"});
 
-    reminder.userInfo = {{"interval", 3}, {"action", "Play"}, {"alert", "Come back"}};
+    reminder.userInfo = nlohmann::json{{"interval", 3}, {"action", "Play"}, {"alert", "Come back"}};
     manager->processLocalNotification(reminder);
     ASSERT_EQ(alerts().size(), 1u);
     EXPECT_EQ(buttonsOf(*alerts()[0]), std::vector<std::string>{"Cancel"});
@@ -190,7 +190,7 @@ TEST_F(NotificationManagerTest, AReminderInUseShowsItsTextAndOffersItsLinkOnlyWh
 TEST_F(NotificationManagerTest, ATappedReminderWithoutALinkOnlyClearsTheBadge)
 {
     ui::LocalNotification reminder;
-    reminder.userInfo = {{"interval", 3}, {"action", "Play"}, {"alert", "Come back"}};
+    reminder.userInfo = nlohmann::json{{"interval", 3}, {"action", "Play"}, {"alert", "Come back"}};
     manager->processLocalNotification(reminder);
     EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), 0);
     EXPECT_TRUE(alerts().empty());
@@ -278,8 +278,8 @@ TEST_F(ReminderScheduleTest, SchedulingReplacesEveryPendingReminderInListOrder)
     manager->scheduleLocalNotifications(list);
     const auto pending = ui::Application::shared().scheduledLocalNotifications(); // by fire date
     ASSERT_EQ(pending.size(), 2u);
-    EXPECT_EQ(pending[0].userInfo, list[1]);
-    EXPECT_EQ(pending[1].userInfo, list[0]);
+    EXPECT_EQ(*pending[0].userInfo, list[1]);
+    EXPECT_EQ(*pending[1].userInfo, list[0]);
     EXPECT_EQ(pending[1].alertAction, "Get the Full Edition");
     EXPECT_EQ(pending[1].alertBody, "All themes are open!");
     EXPECT_EQ(pending[1].soundName, ui::LocalNotification::kDefaultSoundName);

@@ -7,34 +7,70 @@
 
 namespace testsupport {
 
-LoopbackHttpServer::LoopbackHttpServer(const std::function<void(httplib::Server&)>& registerHandlers)
+namespace {
+
+HttpRequest seenRequest(const httplib::Request& request)
+{
+    HttpRequest seen{request.method, request.path, request.target, request.body, {}, {}};
+    for (const auto& [name, value] : request.headers) seen.headers.emplace(name, value);
+    for (const auto& match : request.matches) seen.matches.push_back(match.str());
+    return seen;
+}
+
+void answer(const HttpResponse& answer, httplib::Response& response)
+{
+    response.status = answer.status;
+    for (const auto& [name, value] : answer.headers) response.set_header(name, value);
+    if (answer.content) response.set_content(answer.content->first, answer.content->second);
+    if (answer.redirect) response.set_redirect(*answer.redirect);
+    if (answer.chunks) {
+        response.set_chunked_content_provider(
+            answer.chunks->second, [source = answer.chunks->first](std::size_t offset, httplib::DataSink& sink) {
+                const auto piece = source(offset);
+                if (!piece) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write(piece->data(), piece->size());
+            });
+    }
+}
+
+} // namespace
+
+LoopbackHttpServer::LoopbackHttpServer(const HttpRoutes& routes, std::function<void(const HttpRequest&)> onEveryRequest)
     : server_(std::make_unique<httplib::Server>())
 {
-    registerHandlers(*server_);
+    if (onEveryRequest) {
+        server_->set_pre_routing_handler(
+            [onEveryRequest = std::move(onEveryRequest)](const httplib::Request& request, httplib::Response&) {
+                onEveryRequest(seenRequest(request));
+                return httplib::Server::HandlerResponse::Unhandled;
+            });
+    }
+    for (const auto& [method, pathPattern, handler] : routes) route(method, pathPattern, handler);
     start();
 }
 
-LoopbackHttpServer::LoopbackHttpServer(const std::vector<std::string>& methods,
-                                       std::function<void(const HttpRequest&, HttpResponse&)> handler)
+LoopbackHttpServer::LoopbackHttpServer(const std::vector<std::string>& methods, HttpHandler handler)
     : server_(std::make_unique<httplib::Server>())
 {
-    const auto route = [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
-        HttpRequest seen{request.method, request.path, request.target, request.body, {}};
-        for (const auto& [name, value] : request.headers) seen.headers.emplace(name, value);
-        HttpResponse answer;
-        answer.status = response.status;
-        handler(seen, answer);
-        response.status = answer.status;
-        for (const auto& [name, value] : answer.headers) response.set_header(name, value);
-        if (answer.content) response.set_content(answer.content->first, answer.content->second);
-    };
-    for (const auto& method : methods) {
-        if (method == "GET") server_->Get(".*", route);
-        else if (method == "POST") server_->Post(".*", route);
-        else if (method == "PUT") server_->Put(".*", route);
-        else throw std::invalid_argument("LoopbackHttpServer: no route for method " + method);
-    }
+    for (const auto& method : methods) route(method, ".*", handler);
     start();
+}
+
+void LoopbackHttpServer::route(const std::string& method, const std::string& pathPattern, HttpHandler handler)
+{
+    const auto adapter = [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+        HttpResponse reply;
+        reply.status = response.status;
+        handler(seenRequest(request), reply);
+        answer(reply, response);
+    };
+    if (method == "GET") server_->Get(pathPattern, adapter);
+    else if (method == "POST") server_->Post(pathPattern, adapter);
+    else if (method == "PUT") server_->Put(pathPattern, adapter);
+    else throw std::invalid_argument("LoopbackHttpServer: no route for method " + method);
 }
 
 void LoopbackHttpServer::start()

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include <SDL.h>
+#include <SDL_render.h>
 
 #include "platform/backend/sdl/ImageTextures.h"
 #include "platform/backend/sdl/TextTextures.h"

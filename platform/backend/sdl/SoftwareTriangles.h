@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include <SDL.h>
+#include <SDL_render.h>
 
 namespace sdl {
 

@@ -1,5 +1,7 @@
 #include "platform/clients/push/Analytics.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/clients/push/Backend.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"

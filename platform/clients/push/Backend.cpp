@@ -2,6 +2,10 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/clients/push/BackendAnswer.h"
+
 #include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/ServiceAddress.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace push {
 
@@ -35,13 +35,5 @@ public:
     using Completion = std::function<void(const nlohmann::json& reply, const std::optional<BackendError>& error)>;
     static void post(const std::string& path, const nlohmann::json& body, Completion completion);
 };
-
-// What a finished call answers, from the reply's status and body: its JSON object, or (a
-// status other than 200 to 299, a body that is not a JSON object) a null reply and the error.
-struct BackendAnswer {
-    nlohmann::json reply;
-    std::optional<BackendError> error;
-};
-BackendAnswer backendAnswerFromReply(long httpStatus, const std::string& body);
 
 } // namespace push

@@ -1,5 +1,7 @@
 #include "platform/clients/push/Installation.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
@@ -23,6 +25,10 @@ std::filesystem::path keptFile() { return fnd::dataDirectory() / Installation::k
 bool isBackendField(const std::string& key) { return key == "objectId" || key == "deviceType"; }
 
 } // namespace
+
+Installation::Installation() : fields_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
+
+Installation::~Installation() = default;
 
 const std::shared_ptr<Installation>& Installation::currentInstallation()
 {
@@ -53,7 +59,7 @@ void Installation::load()
         ui::moveAside(file, problem);
         return;
     }
-    fields_ = json["fields"];
+    *fields_ = json["fields"];
     objectId_ = json.value("objectId", "");
 }
 
@@ -65,24 +71,24 @@ void Installation::keep(const nlohmann::json& saved) const
 
 std::string Installation::deviceToken() const
 {
-    const auto it = fields_.find("deviceToken");
-    return it != fields_.end() && it->is_string() ? it->get<std::string>() : std::string();
+    const auto it = fields_->find("deviceToken");
+    return it != fields_->end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-void Installation::setDeviceToken(const std::string& token) { fields_["deviceToken"] = token; }
+void Installation::setDeviceToken(const std::string& token) { (*fields_)["deviceToken"] = token; }
 
 std::vector<std::string> Installation::channels() const
 {
     std::vector<std::string> names;
-    const auto it = fields_.find("channels");
-    if (it == fields_.end() || !it->is_array()) return names;
+    const auto it = fields_->find("channels");
+    if (it == fields_->end() || !it->is_array()) return names;
     for (const auto& channel : *it) {
         if (channel.is_string()) names.push_back(channel.get<std::string>());
     }
     return names;
 }
 
-void Installation::setChannels(const std::vector<std::string>& channels) { fields_["channels"] = channels; }
+void Installation::setChannels(const std::vector<std::string>& channels) { (*fields_)["channels"] = channels; }
 
 void Installation::setObject(const nlohmann::json& value, const std::string& key)
 {
@@ -91,23 +97,23 @@ void Installation::setObject(const nlohmann::json& value, const std::string& key
         return;
     }
     if (value.is_null())
-        fields_.erase(key);
+        fields_->erase(key);
     else
-        fields_[key] = value;
+        (*fields_)[key] = value;
 }
 
 nlohmann::json Installation::objectForKey(const std::string& key) const
 {
-    const auto it = fields_.find(key);
-    return it != fields_.end() ? *it : nlohmann::json();
+    const auto it = fields_->find(key);
+    return it != fields_->end() ? *it : nlohmann::json();
 }
 
 void Installation::saveInBackground(SaveCompletion completion)
 {
-    nlohmann::json body = fields_;
+    nlohmann::json body = *fields_;
     body["deviceType"] = kDeviceType;
     if (!objectId_.empty()) body["objectId"] = objectId_;
-    Backend::post(kPath, body, [self = shared_from_this(), saved = fields_, completion = std::move(completion)](
+    Backend::post(kPath, body, [self = shared_from_this(), saved = *fields_, completion = std::move(completion)](
                                    const nlohmann::json& reply, const std::optional<BackendError>& error) {
         if (!error) {
             if (reply.contains("objectId") && reply["objectId"].is_string()) self->objectId_ = reply["objectId"];
@@ -119,7 +125,7 @@ void Installation::saveInBackground(SaveCompletion completion)
 
 std::string Installation::description() const
 {
-    nlohmann::json json = fields_;
+    nlohmann::json json = *fields_;
     if (!objectId_.empty()) json["objectId"] = objectId_;
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/clients/push/Backend.h"
 
@@ -23,6 +23,11 @@ public:
     static const std::shared_ptr<Installation>& currentInstallation();
     // Forgets the current installation; the next use reads the data folder again (tests).
     static void resetCurrentInstallation();
+
+    Installation();
+    ~Installation();
+    Installation(const Installation&) = delete;
+    Installation& operator=(const Installation&) = delete;
 
     // Empty when none is set.
     std::string deviceToken() const;
@@ -49,7 +54,7 @@ private:
     void load();
     void keep(const nlohmann::json& saved) const;
 
-    nlohmann::json fields_ = nlohmann::json::object();
+    const std::unique_ptr<nlohmann::json> fields_; // a JSON object
     std::string objectId_;
 };
 

@@ -2,6 +2,10 @@
 
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/clients/social/GraphAnswer.h"
+
 #include "platform/clients/social/Session.h"
 #include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/RunLoop.h"

@@ -12,6 +12,7 @@
 #include "platform/clients/ads/AdReply.h"
 #include "platform/clients/push/Installation.h"
 #include "platform/clients/social/AccessToken.h"
+#include "platform/clients/social/GraphAnswer.h"
 #include "platform/clients/social/GraphRequest.h"
 #include "platform/clients/social/LoginDialog.h"
 #include "platform/clients/social/Session.h"

@@ -131,7 +131,7 @@ TEST_F(PushClientTest, EveryAppOpenIsCountedAndSentToTheBackend)
     ui::LaunchOptions options;
     options.remoteNotification = nlohmann::json{{"aps", {{"alert", "Hi"}}}};
     push::Analytics::trackAppOpenedWithLaunchOptions(&options);
-    push::Analytics::trackAppOpenedWithRemoteNotificationPayload(*options.remoteNotification);
+    push::Analytics::trackAppOpenedWithRemoteNotificationPayload(**options.remoteNotification);
     push::Analytics::trackAppOpenedWithLaunchOptions(nullptr);
     EXPECT_EQ(push::Analytics::appOpensCounted(), 3);
     ASSERT_TRUE(loopback::runLoopUntil([&] { return server.requestsTo("/1/events/AppOpened").size() == 3; }));

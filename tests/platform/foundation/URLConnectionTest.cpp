@@ -4,10 +4,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdlib>
 #include <curl/curl.h>
 #include <functional>
-#include <httplib.h>
 #include <mutex>
 #include <netinet/in.h>
 #include <optional>
@@ -25,6 +25,8 @@
 namespace {
 
 using Events = std::vector<std::string>;
+using testsupport::HttpRequest;
+using testsupport::HttpResponse;
 using testsupport::runLoopUntil;
 using testsupport::waitUntil;
 
@@ -75,42 +77,43 @@ protected:
     void SetUp() override
     {
         fnd::RunLoop::main().reset();
-        server.emplace([this](httplib::Server& routes) {
-            routes.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
-                res.set_header("X-Test", "yes");
-                res.set_header("Set-Cookie", "a=1");
-                res.set_header("Set-Cookie", "b=2");
-                res.set_content("hello world", "text/plain");
-            });
-            routes.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
-                res.status = 404;
-                res.set_content("no such page", "text/plain");
-            });
-            routes.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
-            routes.Get("/no-content", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
-            routes.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
-            routes.Get("/redirect-to-file",
-                       [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
-            routes.Get("/large", [](const httplib::Request&, httplib::Response& res) {
-                res.set_content(std::string(2 * 1024 * 1024, 'x'), "application/octet-stream");
-            });
-            routes.Get("/large-chunked", [](const httplib::Request&, httplib::Response& res) {
-                res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
-                    if (offset >= 2 * 1024 * 1024) {
-                        sink.done();
-                        return true;
-                    }
-                    const std::string piece(64 * 1024, 'y');
-                    return sink.write(piece.data(), piece.size());
-                });
-            });
+        server.emplace(testsupport::HttpRoutes{
+            {"GET", "/hello",
+             [](const HttpRequest&, HttpResponse& res) {
+                 res.setHeader("X-Test", "yes");
+                 res.setHeader("Set-Cookie", "a=1");
+                 res.setHeader("Set-Cookie", "b=2");
+                 res.setContent("hello world", "text/plain");
+             }},
+            {"GET", "/missing",
+             [](const HttpRequest&, HttpResponse& res) {
+                 res.status = 404;
+                 res.setContent("no such page", "text/plain");
+             }},
+            {"GET", "/empty", [](const HttpRequest&, HttpResponse& res) { res.setContent("", "text/plain"); }},
+            {"GET", "/no-content", [](const HttpRequest&, HttpResponse& res) { res.status = 204; }},
+            {"GET", "/redirect", [](const HttpRequest&, HttpResponse& res) { res.setRedirect("/hello"); }},
+            {"GET", "/redirect-to-file",
+             [](const HttpRequest&, HttpResponse& res) { res.setRedirect("file:///etc/hostname"); }},
+            {"GET", "/large",
+             [](const HttpRequest&, HttpResponse& res) {
+                 res.setContent(std::string(2 * 1024 * 1024, 'x'), "application/octet-stream");
+             }},
+            {"GET", "/large-chunked",
+             [](const HttpRequest&, HttpResponse& res) {
+                 res.setChunkedContent("application/octet-stream", [](std::size_t offset) -> std::optional<std::string> {
+                     if (offset >= 2 * 1024 * 1024) return std::nullopt;
+                     return std::string(64 * 1024, 'y');
+                 });
+             }},
             // Answers only once the test lets it (or after a bounded wait).
-            routes.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
-                ++heldRequests;
-                std::unique_lock lock(releaseMutex);
-                releaseSignal.wait_for(lock, std::chrono::seconds(5), [this] { return released; });
-                res.set_content("late", "text/plain");
-            });
+            {"GET", "/held",
+             [this](const HttpRequest&, HttpResponse& res) {
+                 ++heldRequests;
+                 std::unique_lock lock(releaseMutex);
+                 releaseSignal.wait_for(lock, std::chrono::seconds(5), [this] { return released; });
+                 res.setContent("late", "text/plain");
+             }},
         });
         ASSERT_GT(server->port(), 0);
         ASSERT_TRUE(server->isRunning());

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <functional>
-#include <httplib.h>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -45,21 +44,17 @@ protected:
     void SetUp() override
     {
         fnd::RunLoop::main().reset();
-        const auto record = [this](const httplib::Request& request, httplib::Response& response) {
+        const auto record = [this](const testsupport::HttpRequest& request, testsupport::HttpResponse& response) {
             std::lock_guard lock(mutex);
             seen.method = request.method;
             seen.path = request.path;
             seen.body = request.body;
-            seen.contentType = request.get_header_value("Content-Type");
-            seen.custom = request.get_header_value("X-Custom");
+            seen.contentType = request.header("Content-Type");
+            seen.custom = request.header("X-Custom");
             ++seen.requests;
-            response.set_content("{\"ok\":true}", "application/json");
+            response.setContent("{\"ok\":true}", "application/json");
         };
-        server.emplace([&](httplib::Server& routes) {
-            routes.Post("/echo", record);
-            routes.Put("/echo", record);
-            routes.Get("/echo", record);
-        });
+        server.emplace(testsupport::HttpRoutes{{"POST", "/echo", record}, {"PUT", "/echo", record}, {"GET", "/echo", record}});
     }
     void TearDown() override
     {

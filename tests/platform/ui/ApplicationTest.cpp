@@ -94,7 +94,7 @@ protected:
         ui::LocalNotification n;
         n.fireDate = fnd::timeIntervalSinceReferenceDate() + inSeconds;
         n.alertBody = std::move(body);
-        n.userInfo = {{"alert", n.alertBody}, {"interval", 3}};
+        n.userInfo = nlohmann::json{{"alert", n.alertBody}, {"interval", 3}};
         n.applicationIconBadgeNumber = 1;
         n.soundName = ui::LocalNotification::kDefaultSoundName;
         n.timeZone = "Europe/Berlin";
@@ -315,7 +315,7 @@ TEST(LocalNotificationTest, JsonFormRoundTripsAndNamesBadMembers)
     n.soundName = "default";
     n.alertAction = "Play";
     n.alertBody = "Time to play";
-    n.userInfo = {{"interval", 7}, {"url", "https://example.com"}};
+    n.userInfo = nlohmann::json{{"interval", 7}, {"url", "https://example.com"}};
     n.applicationIconBadgeNumber = 1;
     EXPECT_EQ(ui::LocalNotification::fromJson(n.toJson()), n);
     EXPECT_EQ(ui::LocalNotification::fromJson(nlohmann::json::object()), ui::LocalNotification{});

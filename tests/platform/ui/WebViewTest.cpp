@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <httplib.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -22,6 +20,8 @@
 
 namespace {
 
+using testsupport::HttpRequest;
+using testsupport::HttpResponse;
 using testsupport::runLoopUntil;
 using ui::Rect;
 using ui::View;
@@ -72,29 +72,31 @@ protected:
     void SetUp() override
     {
         ManualLoopTest::SetUp();
-        server.emplace([this](httplib::Server& routes) {
-            routes.Get("/page", [](const httplib::Request&, httplib::Response& res) {
-                res.set_content("<h1>Top</h1><p>list</p>", "text/html");
-            });
-            routes.Get("/tall", [](const httplib::Request&, httplib::Response& res) { res.set_content(tallPage(), "text/html"); });
-            routes.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
-                res.status = 404;
-                res.set_content("<p>Not here</p>", "text/html");
-            });
-            routes.Get("/nested/(div|i|unclosed)/([0-9]+)", [](const httplib::Request& req, httplib::Response& res) {
-                res.set_content(nestedPage(req.matches[1], std::stoi(req.matches[2])), "text/html");
-            });
-            routes.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
-                std::unique_lock lock(mutex);
-                release.wait_for(lock, std::chrono::seconds(5), [this] { return released; });
-                res.set_content("<p>late</p>", "text/html");
-            });
-            routes.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+        server.emplace(
+            testsupport::HttpRoutes{
+                {"GET", "/page",
+                 [](const HttpRequest&, HttpResponse& res) { res.setContent("<h1>Top</h1><p>list</p>", "text/html"); }},
+                {"GET", "/tall", [](const HttpRequest&, HttpResponse& res) { res.setContent(tallPage(), "text/html"); }},
+                {"GET", "/missing",
+                 [](const HttpRequest&, HttpResponse& res) {
+                     res.status = 404;
+                     res.setContent("<p>Not here</p>", "text/html");
+                 }},
+                {"GET", "/nested/(div|i|unclosed)/([0-9]+)",
+                 [](const HttpRequest& req, HttpResponse& res) {
+                     res.setContent(nestedPage(req.matches[1], std::stoi(req.matches[2])), "text/html");
+                 }},
+                {"GET", "/held",
+                 [this](const HttpRequest&, HttpResponse& res) {
+                     std::unique_lock lock(mutex);
+                     release.wait_for(lock, std::chrono::seconds(5), [this] { return released; });
+                     res.setContent("<p>late</p>", "text/html");
+                 }},
+            },
+            [this](const HttpRequest& request) {
                 std::lock_guard lock(mutex);
                 targets.push_back(request.target);
-                return httplib::Server::HandlerResponse::Unhandled;
             });
-        });
         ASSERT_GT(server->port(), 0);
         ASSERT_TRUE(server->isRunning());
 
