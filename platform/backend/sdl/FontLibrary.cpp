@@ -21,39 +21,18 @@ FontLibrary& FontLibrary::shared()
 
 FontLibrary::~FontLibrary()
 {
-    finishLookingAhead();
     clear();
     if (ttfStarted_) TTF_Quit();
 }
 
-void FontLibrary::lookUpFacesAhead()
-{
-    if (lookAhead_.joinable() || faces_[0].looked || faces_[1].looked) return;
-    lookAhead_ = std::thread([this] {
-        lookUp(faces_[0], false);
-        lookUp(faces_[1], true);
-    });
-}
-
-void FontLibrary::finishLookingAhead()
-{
-    if (lookAhead_.joinable()) lookAhead_.join();
-}
-
 const std::optional<std::filesystem::path>& FontLibrary::fontFile(bool bold)
 {
-    finishLookingAhead();
     Face& face = faces_[bold ? 1 : 0];
-    if (!face.looked) lookUp(face, bold);
-    return face.file;
-}
-
-void FontLibrary::lookUp(Face& face, bool bold)
-{
+    if (face.looked) return face.file;
     face.looked = true;
     if (!FcInit()) {
         fnd::log("Fontconfig cannot start; text is not drawn");
-        return;
+        return face.file;
     }
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -73,6 +52,7 @@ void FontLibrary::lookUp(Face& face, bool bold)
         fnd::logf("No %s sans-serif font found through fontconfig; text is not drawn", bold ? "bold" : "regular");
     }
     if (match) FcPatternDestroy(match);
+    return face.file;
 }
 
 TTF_Font* FontLibrary::font(bool bold, int pixelSize)

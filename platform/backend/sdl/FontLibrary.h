@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <thread>
 #include <utility>
 
 typedef struct _TTF_Font TTF_Font;
@@ -14,8 +13,7 @@ namespace sdl {
 
 // The system font: "sans-serif" regular and bold as fontconfig matches them, opened with
 // SDL_ttf once per face and pixel size on demand. A bounded number stay open: opening one more
-// closes the least recently used. Main thread only (the look-up ahead runs fontconfig alone on
-// a worker thread, and is waited for before any other call uses its answers).
+// closes the least recently used. Main thread only.
 class FontLibrary {
 public:
     static FontLibrary& shared();
@@ -25,10 +23,6 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // Looks both faces up on a worker thread from now on, so that the first text drawn does not
-    // wait for fontconfig to read its configuration (several milliseconds at start-up). Does
-    // nothing once a face has been looked up.
-    void lookUpFacesAhead();
     // The file fontconfig gives for the face, or none (logged once) when it gives none.
     const std::optional<std::filesystem::path>& fontFile(bool bold);
     static constexpr std::size_t kMaxOpenFonts = 12;
@@ -53,11 +47,7 @@ private:
         int index = 0;
     };
 
-    static void lookUp(Face& face, bool bold);
-    void finishLookingAhead();
-
     Face faces_[2];
-    std::thread lookAhead_;
     struct OpenFont {
         TTF_Font* font = nullptr;
         std::uint64_t lastUsed = 0;

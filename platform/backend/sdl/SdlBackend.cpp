@@ -8,7 +8,6 @@
 
 #include <SDL.h>
 
-#include "platform/backend/sdl/FontLibrary.h"
 #include "platform/backend/sdl/FramePacing.h"
 #include "platform/backend/sdl/Painter.h"
 #include "platform/backend/sdl/SdlSoundPlayer.h"
@@ -106,8 +105,6 @@ std::optional<std::string> SdlBackend::makeSoftwareRenderer()
 
 std::optional<std::string> SdlBackend::openWindow(const std::string& title, float scale, Renderer renderer)
 {
-    // Fontconfig reads its configuration while SDL connects to the display.
-    FontLibrary::shared().lookUpFacesAhead();
     // A click that brings the window forward also reaches the game.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");

@@ -278,23 +278,3 @@ TEST_F(TextureCacheTest, FontsOpenOncePerFaceAndSizeAndTheLeastRecentlyUsedClose
 }
 
 } // namespace
-
-TEST(FontLookAheadTest, FacesLookedUpAheadAreTheOnesADirectLookUpFinds)
-{
-    // A library of its own: the shared one may have looked its faces up already.
-    sdl::FontLibrary direct;
-    const auto regular = direct.fontFile(false);
-    const auto bold = direct.fontFile(true);
-    if (!regular) GTEST_SKIP() << "no sans-serif font on this machine";
-
-    sdl::FontLibrary ahead;
-    ahead.lookUpFacesAhead();
-    ahead.lookUpFacesAhead(); // a second call while the first runs starts nothing more
-    EXPECT_EQ(ahead.fontFile(false), regular);
-    EXPECT_EQ(ahead.fontFile(true), bold);
-    EXPECT_NE(ahead.font(true, 20), nullptr);
-    ahead.lookUpFacesAhead(); // the faces are known: nothing to do
-
-    sdl::FontLibrary unused;
-    unused.lookUpFacesAhead(); // destroyed while or after looking up: it waits, nothing leaks
-}
