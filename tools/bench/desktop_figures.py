@@ -11,8 +11,10 @@ and for the game also, after Play and the first theme are clicked:
   game cpu CPU seconds over the following 10 s
 Medians of the rounds are printed as one table. Figures only: nothing passes or fails.
 
-Needs Xvfb, xdotool and xwd (Debian: xvfb, xdotool, x11-apps); the peers sgt-puzzles and
-gnome-mahjongg are measured when installed.
+The window and its pixels are looked at through libX11 from this process (xprobe.py), every
+millisecond, so that looking costs the figures little. Needs Xvfb and xdotool (Debian: xvfb,
+xdotool) for the server and the clicks; the peers sgt-puzzles and gnome-mahjongg are measured
+when installed.
 
     tools/bench/desktop_figures.py [--rounds N] [--binary build/tavro-lite]
 """
@@ -26,6 +28,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+from xprobe import XProbe
 
 SCREEN = "1920x1080x24"
 
@@ -59,36 +63,11 @@ def rss_mib(pid):
     return float("nan")
 
 
-def visible_window(pid, env):
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=env,
-                         capture_output=True, text=True).stdout.split()
-    return out[-1] if out else None
-
-
-def has_content(window, env):
-    """Whether the window's pixels hold more than one colour."""
-    xwd = subprocess.run(["xwd", "-silent", "-id", window], env=env, capture_output=True).stdout
-    if len(xwd) < 100:
-        return False
-    header_size = int.from_bytes(xwd[0:4], "big")
-    ncolors = int.from_bytes(xwd[76:80], "big")
-    pixels = xwd[header_size + ncolors * 12:]
-    if len(pixels) < 8:
-        return False
-    first = pixels[0:3]
-    # Every pixel is 4 bytes; compare the colour bytes of a sample of them.
-    step = max(4, (len(pixels) // 4 // 20000) * 4)
-    for i in range(0, len(pixels) - 4, step):
-        if pixels[i:i + 3] != first:
-            return True
-    return False
-
-
 def click(window, x, y, env):
-    subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"], env=env)
+    subprocess.run(["xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "1"], env=env)
 
 
-def measure(command, env, clicks=None, data_dir=None):
+def measure(command, env, probe, clicks=None):
     start = time.monotonic()
     proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     figures = {}
@@ -96,17 +75,17 @@ def measure(command, env, clicks=None, data_dir=None):
     try:
         deadline = start + 20
         while time.monotonic() < deadline and window is None:
-            window = visible_window(proc.pid, env)
+            window = probe.visible_window(proc.pid)
             if window is None:
-                time.sleep(0.002)
+                time.sleep(0.001)
         if window is None:
             return None
         figures["map"] = (time.monotonic() - start) * 1000
         while time.monotonic() < deadline:
-            if has_content(window, env):
+            if probe.has_content(window):
                 figures["content"] = (time.monotonic() - start) * 1000
                 break
-            time.sleep(0.002)
+            time.sleep(0.001)
         time.sleep(max(0, start + 3 - time.monotonic()))
         figures["rss"] = rss_mib(proc.pid)
         before = cpu_seconds(proc.pid)
@@ -140,14 +119,15 @@ def main():
     parser.add_argument("--game-args", default="", help="more options for the game, e.g. '--renderer accelerated'")
     args = parser.parse_args()
 
-    for tool in ("Xvfb", "xdotool", "xwd"):
+    for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
-            sys.exit(f"desktop_figures: {tool} is missing (apt-get install xvfb xdotool x11-apps)")
+            sys.exit(f"desktop_figures: {tool} is missing (apt-get install xvfb xdotool)")
 
     xvfb = subprocess.Popen(["Xvfb", args.display, "-screen", "0", SCREEN, "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1)
     env = dict(os.environ, DISPLAY=args.display)
+    probe = XProbe(args.display)
     env.pop("WAYLAND_DISPLAY", None)
     env.pop("SDL_VIDEODRIVER", None)
     env.pop("SDL_AUDIODRIVER", None)
@@ -175,12 +155,13 @@ def main():
                         json.dump({"show_intro_count": 10}, f)
                     run_env = dict(env, HOME=data, XDG_CONFIG_HOME=os.path.join(data, "config"),
                                    XDG_DATA_HOME=os.path.join(data, "share"))
-                    figures = measure(command(data), run_env, clicks)
+                    figures = measure(command(data), run_env, probe, clicks)
                 if figures:
                     results.setdefault(name, []).append(figures)
                 print(f"round {rnd + 1} {name}: " +
                       ", ".join(f"{k} {v:.3f}" for k, v in (figures or {}).items()), file=sys.stderr)
     finally:
+        probe.close()
         xvfb.terminate()
         xvfb.wait()
 
