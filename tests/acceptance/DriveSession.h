@@ -1,12 +1,11 @@
 #pragma once
 
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/TempDir.h"
+#include "tests/support/Subprocess.h"
 
 namespace acceptance {
 
@@ -17,27 +16,18 @@ class DriveSession {
 public:
     // tavro-lite --drive with these options (--data-dir and --device among them).
     explicit DriveSession(const std::vector<std::string>& options);
-    ~DriveSession();
-    DriveSession(const DriveSession&) = delete;
-    DriveSession& operator=(const DriveSession&) = delete;
 
     // Sends one command and answers the program's answer; throws when the program has gone
     // or gives no answer in time.
     nlohmann::json command(const std::string& line);
     // The program's standard error so far.
-    std::string errors() const;
+    std::string errors() const { return program_.errors(); }
     // Sends quit and waits for the program; answers its exit status (-1 when it did not end
     // normally).
     int quit();
 
 private:
-    std::string readLine();
-
-    testsupport::TempDir io_;
-    pid_t pid_ = -1;
-    int toProgram_ = -1;
-    int fromProgram_ = -1;
-    std::string buffered_;
+    testsupport::RunningProgram program_;
 };
 
 } // namespace acceptance

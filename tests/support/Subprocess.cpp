@@ -4,11 +4,13 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #include "tests/support/TempDir.h"
 
@@ -51,6 +53,8 @@ ProgramResult runProgram(const std::vector<std::string>& arguments, const std::s
 
 RunningProgram::RunningProgram(const std::vector<std::string>& arguments) : io_(std::make_unique<TempDir>())
 {
+    // A program that ends early must fail the write, not end the test with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -99,18 +103,31 @@ void RunningProgram::send(const std::string& text)
     }
 }
 
-std::optional<std::string> RunningProgram::readLine()
+std::optional<std::string> RunningProgram::readLine(int timeoutMs)
 {
-    std::string line;
     for (;;) {
-        char c = 0;
-        const ssize_t got = ::read(out_, &c, 1);
+        if (const auto end = buffered_.find('\n'); end != std::string::npos) {
+            std::string line = buffered_.substr(0, end);
+            buffered_.erase(0, end + 1);
+            return line;
+        }
+        pollfd ready{out_, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, timeoutMs);
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled == 0)
+            throw std::runtime_error("no answer from the program within " + std::to_string(timeoutMs / 1000) + " s");
+        char chunk[65536];
+        const ssize_t got = ::read(out_, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return line.empty() ? std::nullopt : std::optional(line);
-        if (c == '\n') return line;
-        line += c;
+        if (got <= 0) {
+            if (buffered_.empty()) return std::nullopt;
+            return std::exchange(buffered_, std::string());
+        }
+        buffered_.append(chunk, static_cast<std::size_t>(got));
     }
 }
+
+std::string RunningProgram::errors() const { return readText(io_->path() / "stderr"); }
 
 ProgramResult RunningProgram::finish()
 {
@@ -124,7 +141,7 @@ ProgramResult RunningProgram::finish()
     }
     pid_ = -1;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = readText(io_->path() / "stderr");
+    result.err = errors();
     return result;
 }
 

@@ -22,7 +22,7 @@ ProgramResult runProgram(const std::vector<std::string>& arguments, const std::s
 class TempDir;
 
 // A program left running while the test goes on: the test writes to its standard input and
-// reads its standard output line by line; standard error is kept in a file for the end.
+// reads its standard output line by line; standard error is kept in a file.
 class RunningProgram {
 public:
     explicit RunningProgram(const std::vector<std::string>& arguments);
@@ -31,9 +31,13 @@ public:
     RunningProgram& operator=(const RunningProgram&) = delete;
 
     pid_t pid() const { return pid_; }
+    // Throws when the program no longer reads its input.
     void send(const std::string& text);
-    // The next line of standard output without its line end; none at its end.
-    std::optional<std::string> readLine();
+    // The next line of standard output without its line end; none at its end. With a timeout
+    // (milliseconds), throws when no whole line comes within it.
+    std::optional<std::string> readLine(int timeoutMs = -1);
+    // Its standard error so far.
+    std::string errors() const;
     // Closes its standard input and waits for it to end.
     ProgramResult finish();
 
@@ -42,6 +46,7 @@ private:
     pid_t pid_ = -1;
     int in_ = -1;
     int out_ = -1;
+    std::string buffered_; // read from standard output, not yet taken as lines
 };
 
 } // namespace testsupport

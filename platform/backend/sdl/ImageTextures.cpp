@@ -166,23 +166,18 @@ bool ImageTextures::holds(std::string_view file) const
     return it != entries_.end() && !it->second.copies.empty();
 }
 
-std::size_t ImageTextures::textureBytes() const
+std::size_t ImageTextures::heldBytes(bool textures) const
 {
     std::size_t bytes = 0;
     for (const auto& [file, e] : entries_)
         for (const auto& copy : e.copies)
-            if (copy.image.texture) bytes += pixelsOf(copy.image) * 4;
+            if (textures ? copy.image.texture != nullptr : copy.image.surface != nullptr) bytes += pixelsOf(copy.image) * 4;
     return bytes;
 }
 
-std::size_t ImageTextures::surfaceBytes() const
-{
-    std::size_t bytes = 0;
-    for (const auto& [file, e] : entries_)
-        for (const auto& copy : e.copies)
-            if (copy.image.surface) bytes += pixelsOf(copy.image) * 4;
-    return bytes;
-}
+std::size_t ImageTextures::textureBytes() const { return heldBytes(true); }
+
+std::size_t ImageTextures::surfaceBytes() const { return heldBytes(false); }
 
 std::size_t ImageTextures::copyCount() const
 {

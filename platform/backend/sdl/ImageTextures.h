@@ -73,6 +73,8 @@ private:
     };
 
     Entry& entry(std::string_view file);
+    // Bytes of the copies held as textures (true) or as blit surfaces (false).
+    std::size_t heldBytes(bool textures) const;
     // The copy at the size, made when missing (the file's size when 0); null when it cannot be.
     Copy* copyAt(std::string_view file, Entry& e, int width, int height);
     ImageTexture use(Copy& copy, bool withTexture);
